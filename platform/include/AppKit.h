@@ -1,0 +1,10 @@
+#include <AppDefs.h>
+#include <Application.h>
+#include <Clipboard.h>
+#include <Handler.h>
+#include <Looper.h>
+#include <Message.h>
+#include <MessageFilter.h>
+#include <MessageQueue.h>
+#include <Messenger.h>
+#include <Roster.h>

@@ -1,0 +1,10 @@
+#include <Archivable.h>
+#include <Autolock.h>
+#include <DataIO.h>
+#include <Errors.h>
+#include <Flattenable.h>
+#include <List.h>
+#include <Locker.h>
+#include <String.h>
+#include <SupportDefs.h>
+#include <TypeConstants.h>
