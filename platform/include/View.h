@@ -31,18 +31,6 @@ enum {
 // Transits given to MouseMoved.
 enum { B_ENTERED_VIEW = 0, B_INSIDE_VIEW, B_EXITED_VIEW, B_OUTSIDE_VIEW };
 
-// Event masks and options of SetEventMask and SetMouseEventMask.
-enum { B_POINTER_EVENTS = 0x00000001, B_KEYBOARD_EVENTS = 0x00000002 };
-
-enum {
-	B_LOCK_WINDOW_FOCUS = 0x00000001,
-	B_SUSPEND_VIEW_FOCUS = 0x00000002,
-	B_NO_POINTER_HISTORY = 0x00000004,
-	B_FULL_POINTER_HISTORY = 0x00000010
-};
-
-enum { B_TRACK_WHOLE_RECT, B_TRACK_RECT_CORNER };
-
 // View flags.
 const uint32 B_FULL_UPDATE_ON_RESIZE = 0x80000000UL;
 const uint32 _B_RESERVED1_ = 0x40000000UL;
