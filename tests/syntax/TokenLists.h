@@ -1,0 +1,40 @@
+// Loads the keyword tables from the list files of the source tree, once per
+// test program, so that tests of the tables and the scanner see the real words.
+#ifndef TESTS_SYNTAX_TOKEN_LISTS_H
+#define TESTS_SYNTAX_TOKEN_LISTS_H
+
+#include "syntax/Hash.h"
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace token_lists {
+
+inline std::string ReadListFile(const char* name)
+{
+	std::ifstream in(std::string(VORN_SOURCE_DIR) + "/resources/" + name, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// True when the tables hold the list files' words.
+inline bool Load()
+{
+	static const bool loaded = [] {
+		static std::string texts[3] = {ReadListFile("tokens_cpp.txt"),
+		                               ReadListFile("tokens_be.txt"),
+		                               ReadListFile("tokens_const.txt")};
+		char* buffers[3];
+		size_t sizes[3];
+		for (int i = 0; i < 3; i++) {
+			buffers[i] = texts[i].data();
+			sizes[i] = texts[i].size();
+		}
+		return !texts[0].empty() && InitHashTableFrom(buffers, sizes);
+	}();
+	return loaded;
+}
+
+} // namespace token_lists
+
+#endif
