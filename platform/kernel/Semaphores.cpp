@@ -1,0 +1,142 @@
+#include <OS.h>
+
+#include "platform/kernel/Deadline.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Semaphore {
+	std::mutex lock;
+	std::condition_variable changed;
+	int32 count = 0;
+	int32 waiting = 0;
+	bool deleted = false;
+	std::string name;
+};
+
+class SemaphoreTable {
+public:
+	sem_id Add(std::shared_ptr<Semaphore> sem)
+	{
+		std::lock_guard<std::mutex> guard(fLock);
+		sem_id id = fNextID++;
+		fSems[id] = std::move(sem);
+		return id;
+	}
+
+	std::shared_ptr<Semaphore> Get(sem_id id)
+	{
+		std::lock_guard<std::mutex> guard(fLock);
+		auto found = fSems.find(id);
+		return found == fSems.end() ? nullptr : found->second;
+	}
+
+	std::shared_ptr<Semaphore> Remove(sem_id id)
+	{
+		std::lock_guard<std::mutex> guard(fLock);
+		auto found = fSems.find(id);
+		if (found == fSems.end())
+			return nullptr;
+		std::shared_ptr<Semaphore> sem = std::move(found->second);
+		fSems.erase(found);
+		return sem;
+	}
+
+private:
+	std::mutex fLock;
+	std::map<sem_id, std::shared_ptr<Semaphore>> fSems;
+	sem_id fNextID = 1;
+};
+
+SemaphoreTable& Semaphores()
+{
+	static SemaphoreTable* table = new SemaphoreTable;
+	return *table;
+}
+
+} // namespace
+
+sem_id create_sem(int32 count, const char* name)
+{
+	if (count < 0)
+		return B_BAD_VALUE;
+	auto sem = std::make_shared<Semaphore>();
+	sem->count = count;
+	if (name != NULL)
+		sem->name = name;
+	return Semaphores().Add(std::move(sem));
+}
+
+status_t delete_sem(sem_id id)
+{
+	std::shared_ptr<Semaphore> sem = Semaphores().Remove(id);
+	if (sem == nullptr)
+		return B_BAD_SEM_ID;
+	{
+		std::lock_guard<std::mutex> guard(sem->lock);
+		sem->deleted = true;
+	}
+	sem->changed.notify_all();
+	return B_OK;
+}
+
+status_t acquire_sem_etc(sem_id id, int32 count, uint32 flags, bigtime_t timeout)
+{
+	if (count < 1)
+		return B_BAD_VALUE;
+	std::shared_ptr<Semaphore> sem = Semaphores().Get(id);
+	if (sem == nullptr)
+		return B_BAD_SEM_ID;
+	std::unique_lock<std::mutex> lock(sem->lock);
+	kit::Deadline deadline(flags, timeout);
+	sem->waiting++;
+	bool ready =
+	    deadline.Wait(sem->changed, lock, [&] { return sem->deleted || sem->count >= count; });
+	sem->waiting--;
+	if (sem->deleted)
+		return B_BAD_SEM_ID;
+	if (!ready)
+		return deadline.IsImmediate(flags, timeout) ? B_WOULD_BLOCK : B_TIMED_OUT;
+	sem->count -= count;
+	return B_OK;
+}
+
+status_t acquire_sem(sem_id id)
+{
+	return acquire_sem_etc(id, 1, 0, 0);
+}
+
+status_t release_sem_etc(sem_id id, int32 count, uint32 flags)
+{
+	if (count < 1)
+		return B_BAD_VALUE;
+	std::shared_ptr<Semaphore> sem = Semaphores().Get(id);
+	if (sem == nullptr)
+		return B_BAD_SEM_ID;
+	{
+		std::lock_guard<std::mutex> guard(sem->lock);
+		sem->count += count;
+	}
+	sem->changed.notify_all();
+	return B_OK;
+}
+
+status_t release_sem(sem_id id)
+{
+	return release_sem_etc(id, 1, 0);
+}
+
+status_t get_sem_count(sem_id id, int32* threadCount)
+{
+	if (threadCount == NULL)
+		return B_BAD_VALUE;
+	std::shared_ptr<Semaphore> sem = Semaphores().Get(id);
+	if (sem == nullptr)
+		return B_BAD_SEM_ID;
+	std::lock_guard<std::mutex> guard(sem->lock);
+	*threadCount = sem->count > 0 ? sem->count : -sem->waiting;
+	return B_OK;
+}
