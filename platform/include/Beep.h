@@ -1,0 +1,6 @@
+#ifndef _BEEP_H
+#define _BEEP_H
+
+#include <InterfaceDefs.h>
+
+#endif
