@@ -1,8 +1,8 @@
 #ifndef _ENTRY_H
 #define _ENTRY_H
 
-#include <SupportDefs.h>
 #include <Statable.h>
+#include <SupportDefs.h>
 
 #include <sys/types.h>
 

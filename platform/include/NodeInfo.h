@@ -1,0 +1,41 @@
+#ifndef _NODE_INFO_H
+#define _NODE_INFO_H
+
+#include <Mime.h>
+#include <Node.h>
+#include <SupportDefs.h>
+
+class BBitmap;
+
+// The file type and the icons of a node. The type is the "user.mime_type"
+// extended attribute; a node without one gets the type its name and first
+// bytes show (see GetType).
+class BNodeInfo {
+public:
+	BNodeInfo();
+	BNodeInfo(BNode* node);
+	virtual ~BNodeInfo();
+
+	status_t SetTo(BNode* node);
+	status_t InitCheck() const;
+
+	// The stored type, or for an untyped node the sniffed one;
+	// B_ENTRY_NOT_FOUND when neither is known.
+	virtual status_t GetType(char* type) const;
+	virtual status_t SetType(const char* type);
+
+	virtual status_t GetPreferredApp(char* signature, app_verb verb = B_OPEN) const;
+	virtual status_t SetPreferredApp(const char* signature, app_verb verb = B_OPEN);
+
+	// The icon a file manager shows for the node: 16 x 16 (B_MINI_ICON) or
+	// 32 x 32 (B_LARGE_ICON) in a B_CMAP8 or B_RGB32 bitmap of that size.
+	status_t GetTrackerIcon(BBitmap* icon, icon_size which = B_LARGE_ICON) const;
+	static status_t GetTrackerIcon(const entry_ref* ref, BBitmap* icon,
+	                               icon_size which = B_LARGE_ICON);
+
+private:
+	BNode* fNode;
+	status_t fStatus;
+};
+
+#endif
