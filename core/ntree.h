@@ -1,0 +1,114 @@
+#ifndef VORN_CORE_NTREE_H
+#define VORN_CORE_NTREE_H
+
+// The storage tree of a document: inner nodes (ntree) hold the totals of their
+// subtrees, leaves (ndata) hold short runs of bytes, and position markers
+// (nplace) ride on the leaves and move with the text around them.
+
+class CList;
+class ndata;
+class nplace;
+
+class nnode {
+public:
+	nnode(nnode* parent);
+	virtual ~nnode();
+
+	virtual int Resize() = 0;
+	virtual int Insert(const char* text, int n, int pos) = 0;
+	virtual int Fetch(char* buf, int n, int pos) = 0;
+	virtual int Remove(int from, int to) = 0;
+	virtual int Count(int kind, int from, int to) = 0;
+	virtual int Attach(nplace* place, int pos) = 0;
+	virtual nplace* FindPrev(int kind, int pos) = 0;
+	virtual nplace* FindNext(int kind, int pos, int n) = 0;
+	virtual nplace* Resolve(int, int) = 0;
+
+	int branch;
+	int length;
+	int lines;
+	int leaves;
+	nnode* parent;
+	// Set on nodes handed out by the pools, which take them back when dropped.
+	bool pooled;
+};
+
+class ntree : public nnode {
+public:
+	ntree(nnode* parent = 0);
+	virtual ~ntree();
+
+	virtual int Resize();
+	virtual int Insert(const char* text, int n, int pos);
+	virtual int Fetch(char* buf, int n, int pos);
+	virtual int Remove(int from, int to);
+	virtual int Count(int kind, int from, int to);
+	virtual int Attach(nplace* place, int pos);
+	virtual nplace* FindPrev(int kind, int pos);
+	virtual nplace* FindNext(int kind, int pos, int n);
+	virtual nplace* Resolve(int, int);
+
+	void Show(int depth);
+
+	nnode* left;
+	nnode* right;
+};
+
+class ndata : public nnode {
+public:
+	ndata();
+	// The first leaf of a document: "\n\n" with a line marker on each byte.
+	ndata(nnode* parent, int first);
+	virtual ~ndata();
+
+	virtual int Resize();
+	virtual int Insert(const char* text, int n, int pos);
+	virtual int Fetch(char* buf, int n, int pos);
+	virtual int Remove(int from, int to);
+	virtual int Count(int kind, int from, int to);
+	virtual int Attach(nplace* place, int pos);
+	virtual nplace* FindPrev(int kind, int pos);
+	virtual nplace* FindNext(int kind, int pos, int n);
+	virtual nplace* Resolve(int, int);
+
+	void SizeTo(int size);
+	void SplitTo(ndata* other, int at);
+	// Empties the leaf: its own markers are deleted, sticky ones only detached.
+	void Clear();
+
+	char* text;
+	int capacity;
+	int owns;
+	CList* places;
+
+private:
+	void RehomeEndMarkers();
+};
+
+class nplace {
+public:
+	nplace(int kind);
+	~nplace();
+
+	int Detach();
+	int CalcPlace();
+
+	int found;
+	ndata* leaf;
+	int offset;
+	int kind;
+};
+
+enum { LINE_MARKER = 10, FIRST_STICKY_MARKER = 128, LEAF_SPLIT_SIZE = 96, SUBTREE_MERGE_SIZE = 15 };
+
+void Balance(nnode** slot, int);
+void Balance(ntree** root, int);
+void DoDad(nnode* dad, nnode* child);
+ntree* GetNT();
+ndata* GetND();
+// Gives a node that left the tree back to its pool (or frees it).
+void DropNode(nnode* node);
+// Drops a whole subtree, as when its document closes.
+void FreeNodes(nnode* node);
+
+#endif
