@@ -207,14 +207,7 @@ std::vector<std::string> Labels(BList* list)
 
 std::vector<std::string> ListWords(const char* file)
 {
-	const std::string text = token_lists::ReadListFile(file);
-	std::vector<std::string> words;
-	size_t start = 0;
-	for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-		if (end > start)
-			words.push_back(text.substr(start, end - start));
-	}
-	return words;
+	return token_lists::Words(token_lists::ReadListFile(file));
 }
 
 // The words of the lists that begin with prefix, in the order ComparePart

@@ -1,4 +1,6 @@
 // The keyword list files carried as 'TOKE' resources: format and contents.
+#include "tests/syntax/TokenLists.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -16,17 +18,7 @@ std::string ReadFile(const std::string& path)
 	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The words of a list: every non-empty line ended by a line feed.
-std::vector<std::string> Words(const std::string& text)
-{
-	std::vector<std::string> words;
-	size_t start = 0;
-	for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-		if (end > start)
-			words.push_back(text.substr(start, end - start));
-	}
-	return words;
-}
+using token_lists::Words;
 
 struct ListCase {
 	const char* file;

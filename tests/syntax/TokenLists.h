@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace token_lists {
 
@@ -15,6 +16,18 @@ inline std::string ReadListFile(const char* name)
 {
 	std::ifstream in(std::string(VORN_SOURCE_DIR) + "/resources/" + name, std::ios::binary);
 	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The words of a list text: every non-empty line ended by a line feed.
+inline std::vector<std::string> Words(const std::string& text)
+{
+	std::vector<std::string> words;
+	size_t start = 0;
+	for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+		if (end > start)
+			words.push_back(text.substr(start, end - start));
+	}
+	return words;
 }
 
 // True when the tables hold the list files' words.
