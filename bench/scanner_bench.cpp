@@ -143,23 +143,4 @@ void BM_SegmentFile(benchmark::State& state)
 }
 BENCHMARK(BM_SegmentFile)->Unit(benchmark::kMillisecond);
 
-// The first token of each line only: the scanner without the run loop.
-void BM_FindStringScreen(benchmark::State& state)
-{
-	LoadTables();
-	const std::vector<std::string> screen = Screen();
-	int64_t bytes = 0;
-	for (const std::string& line : screen)
-		bytes += line.size();
-	for (auto _ : state) {
-		for (const std::string& line : screen) {
-			int32 start;
-			int32 end;
-			benchmark::DoNotOptimize(FindString(line.data(), line.size(), &start, &end));
-		}
-	}
-	state.SetBytesProcessed(state.iterations() * bytes);
-}
-BENCHMARK(BM_FindStringScreen);
-
 } // namespace
