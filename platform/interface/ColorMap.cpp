@@ -9,7 +9,7 @@ namespace kit {
 
 namespace {
 
-const uint8 kInterfaceGreys[7] = {96, 128, 152, 184, 200, 216, 232};
+const uint8 kInterfaceGreys[9] = {96, 128, 152, 168, 184, 200, 216, 232, 240};
 
 uint8 Nearest(const color_map& map, int red, int green, int blue)
 {
@@ -40,8 +40,12 @@ std::unique_ptr<color_map> BuildMap()
 	}
 	for (int r = 0; r < 6; r++) {
 		for (int g = 0; g < 6; g++) {
-			for (int b = 0; b < 6; b++, index++)
-				map->color_list[index] = make_color(r * 51, g * 51, b * 51);
+			for (int b = 0; b < 6; b++) {
+				// Black and white are in the ramp already.
+				if ((r == 0 && g == 0 && b == 0) || (r == 5 && g == 5 && b == 5))
+					continue;
+				map->color_list[index++] = make_color(r * 51, g * 51, b * 51);
+			}
 		}
 	}
 	for (uint8 grey : kInterfaceGreys)

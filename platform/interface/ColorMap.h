@@ -6,9 +6,10 @@
 
 namespace kit {
 
-// Indexes 0-31 are a grey ramp from black to white, 32-247 a 6 x 6 x 6 colour
-// cube (red slowest), 248-254 the greys of the interface, and 255
-// (B_TRANSPARENT_MAGIC_CMAP8) is transparent.
+// Indexes 0-31 are a grey ramp from black to white, 32-245 a 6 x 6 x 6 colour
+// cube without black and white (red slowest), 246-254 the greys of the
+// interface, and 255 (B_TRANSPARENT_MAGIC_CMAP8) is transparent; no colour
+// appears twice.
 const color_map& SystemColorMap();
 
 rgb_color ColorForIndex(uint8 index);
