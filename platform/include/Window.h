@@ -202,6 +202,14 @@ private:
 
 	void _Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
 	           uint32 workspace);
+	void _KeyDown(BMessage* message);
+	void _Navigate(bool forward);
+	void _Mouse(BMessage* message);
+	void _Pulse();
+	void _FrameEvents();
+	void _Resized(BMessage* message);
+	void _ApplySize(float width, float height);
+	void _InvalidateAll();
 
 	kit::WindowData* fData;
 };

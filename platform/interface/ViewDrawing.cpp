@@ -1,0 +1,1078 @@
+// Drawing calls of BView and the update cycle, on cairo with the platform's
+// pixel model: rectangles cover their edges, lines pass through pixel
+// centres, shapes are not antialiased, text is.
+#include <Bitmap.h>
+#include <Polygon.h>
+#include <View.h>
+#include <Window.h>
+
+#include "platform/interface/BitmapData.h"
+#include "platform/interface/FontCache.h"
+#include "platform/interface/ViewData.h"
+#include "platform/interface/WindowData.h"
+
+#include <math.h>
+#include <string.h>
+
+#include <algorithm>
+#include <functional>
+#include <mutex>
+
+using kit::ViewData;
+using kit::WindowData;
+
+namespace kit {
+
+cairo_surface_t* WindowData::TargetSurface() const
+{
+	if (bitmap != nullptr)
+		return BitmapData::Of(bitmap)->surface;
+	return store ? store->Cairo() : nullptr;
+}
+
+void WindowData::BeginDraw()
+{
+	if (bitmap != nullptr)
+		BitmapData::Of(bitmap)->BeginDraw();
+}
+
+void WindowData::EndDraw(const clipping_rect& drawn)
+{
+	if (drawn.right < drawn.left || drawn.bottom < drawn.top)
+		return;
+	if (bitmap != nullptr) {
+		BitmapData::Of(bitmap)->EndDraw();
+		return;
+	}
+	if (dirty.right < dirty.left || dirty.bottom < dirty.top) {
+		dirty = drawn;
+	} else {
+		dirty.left = std::min(dirty.left, drawn.left);
+		dirty.top = std::min(dirty.top, drawn.top);
+		dirty.right = std::max(dirty.right, drawn.right);
+		dirty.bottom = std::max(dirty.bottom, drawn.bottom);
+	}
+}
+
+void WindowData::FrameEvent(BView* view, uint32 kinds)
+{
+	if (bitmap != nullptr)
+		return;
+	if (find_thread(NULL) == window->Thread()) {
+		BRect frame = view->Frame();
+		if (kinds & 1)
+			view->FrameMoved(frame.LeftTop());
+		if ((kinds & 2) && Contains(view))
+			view->FrameResized(frame.Width(), frame.Height());
+		return;
+	}
+	for (auto& event : frameEvents) {
+		if (event.first == view) {
+			event.second |= kinds;
+			return;
+		}
+	}
+	frameEvents.emplace_back(view, kinds);
+	if (!frameEventsPosted) {
+		frameEventsPosted = true;
+		window->PostMessage(kMsgFrameEvents);
+	}
+}
+
+void WindowData::Forget(BView* view)
+{
+	if (focus == view) {
+		focus = nullptr;
+		window->SetPreferredHandler(NULL);
+	}
+	if (lastMouseView == view)
+		lastMouseView = nullptr;
+	if (defaultButton == view) {
+		defaultButton = nullptr;
+		defaultButtonObject = nullptr;
+	}
+	frameEvents.erase(
+	    std::remove_if(frameEvents.begin(), frameEvents.end(),
+	                   [view](const std::pair<BView*, uint32>& e) { return e.first == view; }),
+	    frameEvents.end());
+}
+
+bool WindowData::Contains(BView* view) const
+{
+	if (view == nullptr)
+		return false;
+	for (const ViewData* data = ViewData::Of(view); data != nullptr;
+	     data = data->parent != nullptr ? ViewData::Of(data->parent) : nullptr) {
+		if (data->view == top)
+			return data->window == window;
+		if (data->window != window)
+			return false;
+	}
+	return false;
+}
+
+} // namespace kit
+
+namespace {
+
+bool IsTransparent(rgb_color color)
+{
+	return color.red == B_TRANSPARENT_32_BIT.red && color.green == B_TRANSPARENT_32_BIT.green &&
+	       color.blue == B_TRANSPARENT_32_BIT.blue && color.alpha == B_TRANSPARENT_32_BIT.alpha;
+}
+
+void SetColor(cairo_t* cr, rgb_color color, bool withAlpha)
+{
+	cairo_set_source_rgba(cr, color.red / 255.0, color.green / 255.0, color.blue / 255.0,
+	                      withAlpha ? color.alpha / 255.0 : 1.0);
+}
+
+void ClipTo(cairo_t* cr, const BRegion& region)
+{
+	int32 count = region.CountRects();
+	for (int32 i = 0; i < count; i++) {
+		clipping_rect r = region.RectAtInt(i);
+		cairo_rectangle(cr, r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1);
+	}
+	cairo_clip(cr);
+}
+
+// One drawing call: the target locked, the clip applied, coordinates mapped.
+class Painter {
+public:
+	explicit Painter(BView* view) : fData(ViewData::Of(view))
+	{
+		fOwner = fData->Owner();
+		if (fOwner == nullptr)
+			return;
+		cairo_surface_t* surface = fOwner->TargetSurface();
+		if (surface == nullptr || !fOwner->Drawable())
+			return;
+		fClip = fData->Visible();
+		BPoint offset = fData->WindowOffset();
+		fWindowX = (int32)floorf(offset.x + 0.5f);
+		fWindowY = (int32)floorf(offset.y + 0.5f);
+		const kit::DrawState& state = fData->state;
+		if (state.clipped) {
+			BRegion constrained(state.clip);
+			constrained.OffsetBy(fWindowX, fWindowY);
+			fClip.IntersectWith(&constrained);
+		}
+		if (fOwner->inUpdate)
+			fClip.IntersectWith(&fOwner->updateClip);
+		if (fClip.CountRects() == 0)
+			return;
+		if (fOwner->store)
+			fLock = std::unique_lock<std::mutex>(fOwner->store->Mutex());
+		fOwner->BeginDraw();
+		fCairo = cairo_create(surface);
+		ClipTo(fCairo, fClip);
+		cairo_set_antialias(fCairo, CAIRO_ANTIALIAS_NONE);
+		fScale = state.scale;
+		fOriginX = offset.x + state.origin.x * 1.0f;
+		fOriginY = offset.y + state.origin.y * 1.0f;
+	}
+
+	~Painter()
+	{
+		if (fCairo == nullptr)
+			return;
+		cairo_destroy(fCairo);
+		clipping_rect frame = fClip.FrameInt();
+		clipping_rect drawn = {std::max(frame.left, fDrawn.left), std::max(frame.top, fDrawn.top),
+		                       std::min(frame.right, fDrawn.right),
+		                       std::min(frame.bottom, fDrawn.bottom)};
+		fOwner->EndDraw(drawn);
+	}
+
+	bool Ok() const { return fCairo != nullptr; }
+	cairo_t* Cairo() const { return fCairo; }
+	const kit::DrawState& State() const { return fData->state; }
+
+	// View coordinates (with origin and scale) to device pixels.
+	double X(float x) const { return x * fScale + fOriginX; }
+	double Y(float y) const { return y * fScale + fOriginY; }
+	int32 PixelX(float x) const { return (int32)floor(X(x) + 0.5); }
+	int32 PixelY(float y) const { return (int32)floor(Y(y) + 0.5); }
+	clipping_rect Pixels(BRect r) const
+	{
+		return {PixelX(r.left), PixelY(r.top), PixelX(r.right), PixelY(r.bottom)};
+	}
+	float Scale() const { return fScale; }
+
+	void Touch(double left, double top, double right, double bottom)
+	{
+		int32 l = (int32)floor(left) - 1, t = (int32)floor(top) - 1;
+		int32 r = (int32)ceil(right) + 1, b = (int32)ceil(bottom) + 1;
+		if (fDrawn.right < fDrawn.left) {
+			fDrawn = {l, t, r, b};
+			return;
+		}
+		fDrawn.left = std::min(fDrawn.left, l);
+		fDrawn.top = std::min(fDrawn.top, t);
+		fDrawn.right = std::max(fDrawn.right, r);
+		fDrawn.bottom = std::max(fDrawn.bottom, b);
+	}
+	void TouchPath()
+	{
+		double l, t, r, b;
+		cairo_path_extents(fCairo, &l, &t, &r, &b);
+		double pen = std::max(1.0f, State().penSize * fScale);
+		Touch(l - pen, t - pen, r + pen, b + pen);
+	}
+
+	// Paints the current path (filled or stroked) with a pattern in the
+	// view's drawing mode; the path is kept.
+	void Paint(const pattern& p, bool stroke) { _Paint(p, stroke, false); }
+	// Same for glyphs already set up by the caller.
+	void PaintGlyphs(const cairo_glyph_t* glyphs, int count)
+	{
+		fGlyphs = glyphs;
+		fGlyphCount = count;
+		_Paint(B_SOLID_HIGH, false, true);
+		fGlyphs = nullptr;
+	}
+
+private:
+	void _Emit(bool stroke, bool text)
+	{
+		if (text)
+			cairo_show_glyphs(fCairo, fGlyphs, fGlyphCount);
+		else if (stroke)
+			cairo_stroke_preserve(fCairo);
+		else
+			cairo_fill_preserve(fCairo);
+	}
+
+	// The source for a pattern: solid colours or an 8 x 8 tile whose clear
+	// bits are the low colour (or transparent).
+	void _SetSource(const pattern& p, rgb_color high, const rgb_color* low, bool withAlpha)
+	{
+		if (p == B_SOLID_HIGH) {
+			SetColor(fCairo, high, withAlpha);
+			return;
+		}
+		cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+		uint8* data = cairo_image_surface_get_data(tile);
+		int32 stride = cairo_image_surface_get_stride(tile);
+		auto premultiplied = [withAlpha](rgb_color c) {
+			uint32 a = withAlpha ? c.alpha : 255;
+			return (a << 24) | ((c.red * a / 255) << 16) | ((c.green * a / 255) << 8) |
+			       (c.blue * a / 255);
+		};
+		uint32 on = premultiplied(high);
+		uint32 off = low != nullptr ? premultiplied(*low) : 0;
+		for (int y = 0; y < 8; y++) {
+			uint32* row = (uint32*)(data + y * stride);
+			for (int x = 0; x < 8; x++)
+				row[x] = (p.data[y] & (0x80 >> x)) ? on : off;
+		}
+		cairo_surface_mark_dirty(tile);
+		cairo_pattern_t* source = cairo_pattern_create_for_surface(tile);
+		cairo_pattern_set_extend(source, CAIRO_EXTEND_REPEAT);
+		cairo_pattern_set_filter(source, CAIRO_FILTER_NEAREST);
+		cairo_set_source(fCairo, source);
+		cairo_pattern_destroy(source);
+		cairo_surface_destroy(tile);
+	}
+
+	void _Paint(const pattern& p, bool stroke, bool text)
+	{
+		const kit::DrawState& state = State();
+		bool solidLow = p == B_SOLID_LOW;
+		rgb_color white = make_color(255, 255, 255);
+		switch (state.mode) {
+			case B_OP_COPY:
+				cairo_set_operator(fCairo, text ? CAIRO_OPERATOR_OVER : CAIRO_OPERATOR_SOURCE);
+				if (solidLow)
+					SetColor(fCairo, state.low, false);
+				else
+					_SetSource(p, state.high, text ? nullptr : &state.low, false);
+				_Emit(stroke, text);
+				break;
+			case B_OP_OVER:
+			case B_OP_ERASE:
+			case B_OP_INVERT:
+			case B_OP_ALPHA:
+			case B_OP_ADD:
+			case B_OP_MIN:
+			case B_OP_MAX:
+			case B_OP_BLEND:
+			case B_OP_SUBTRACT:
+			case B_OP_SELECT: {
+				if (solidLow)
+					return; // the clear bits of a pattern are transparent here
+				rgb_color color = state.high;
+				bool withAlpha = false;
+				cairo_operator_t op = CAIRO_OPERATOR_OVER;
+				switch (state.mode) {
+					case B_OP_ERASE:
+						color = state.low;
+						break;
+					case B_OP_INVERT:
+						color = white;
+						op = CAIRO_OPERATOR_DIFFERENCE;
+						break;
+					case B_OP_ALPHA:
+						withAlpha = true;
+						break;
+					case B_OP_ADD:
+						op = CAIRO_OPERATOR_ADD;
+						break;
+					case B_OP_MIN:
+						op = CAIRO_OPERATOR_DARKEN;
+						break;
+					case B_OP_MAX:
+						op = CAIRO_OPERATOR_LIGHTEN;
+						break;
+					case B_OP_BLEND:
+						color.alpha = 128;
+						withAlpha = true;
+						break;
+					default:
+						break;
+				}
+				if (state.mode == B_OP_SUBTRACT) {
+					// d - s as the inverse of (inverse d + s), saturating.
+					cairo_set_operator(fCairo, CAIRO_OPERATOR_DIFFERENCE);
+					_SetSource(p, white, nullptr, false);
+					_Emit(stroke, text);
+					cairo_set_operator(fCairo, CAIRO_OPERATOR_ADD);
+					_SetSource(p, color, nullptr, false);
+					_Emit(stroke, text);
+					cairo_set_operator(fCairo, CAIRO_OPERATOR_DIFFERENCE);
+					_SetSource(p, white, nullptr, false);
+					_Emit(stroke, text);
+					break;
+				}
+				cairo_set_operator(fCairo, op);
+				_SetSource(p, color, nullptr, withAlpha);
+				_Emit(stroke, text);
+				break;
+			}
+		}
+	}
+
+	ViewData* fData;
+	WindowData* fOwner = nullptr;
+	BRegion fClip;
+	std::unique_lock<std::mutex> fLock;
+	cairo_t* fCairo = nullptr;
+	int32 fWindowX = 0, fWindowY = 0;
+	float fScale = 1;
+	float fOriginX = 0, fOriginY = 0;
+	clipping_rect fDrawn = {0, 0, -1, -1};
+	const cairo_glyph_t* fGlyphs = nullptr;
+	int fGlyphCount = 0;
+};
+
+// The path of a rectangle covering its edges.
+void RectPath(Painter& painter, BRect rect)
+{
+	clipping_rect r = painter.Pixels(rect);
+	if (r.right < r.left || r.bottom < r.top)
+		return;
+	cairo_rectangle(painter.Cairo(), r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1);
+}
+
+void SetStroke(Painter& painter)
+{
+	cairo_t* cr = painter.Cairo();
+	const kit::DrawState& state = painter.State();
+	double width = std::max(1.0, (double)state.penSize * painter.Scale());
+	cairo_set_line_width(cr, width);
+	cairo_line_cap_t cap = CAIRO_LINE_CAP_BUTT;
+	if (state.cap == B_ROUND_CAP)
+		cap = CAIRO_LINE_CAP_ROUND;
+	else if (state.cap == B_SQUARE_CAP || width <= 1.0)
+		cap = CAIRO_LINE_CAP_SQUARE; // one-pixel lines cover both end pixels
+	cairo_set_line_cap(cr, cap);
+	cairo_line_join_t join = CAIRO_LINE_JOIN_MITER;
+	if (state.join == B_ROUND_JOIN)
+		join = CAIRO_LINE_JOIN_ROUND;
+	else if (state.join == B_BEVEL_JOIN)
+		join = CAIRO_LINE_JOIN_BEVEL;
+	cairo_set_line_join(cr, join);
+	cairo_set_miter_limit(cr, state.miterLimit);
+}
+
+// Pixel centre of a point.
+void CentreOf(Painter& painter, BPoint point, double* x, double* y)
+{
+	*x = painter.PixelX(point.x) + 0.5;
+	*y = painter.PixelY(point.y) + 0.5;
+}
+
+void EllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry)
+{
+	if (rx <= 0 || ry <= 0)
+		return;
+	cairo_save(cr);
+	cairo_translate(cr, cx, cy);
+	cairo_scale(cr, rx, ry);
+	cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+	cairo_close_path(cr);
+	cairo_restore(cr);
+}
+
+void RoundRectPath(cairo_t* cr, double l, double t, double r, double b, double rx, double ry)
+{
+	rx = std::min(rx, (r - l) / 2);
+	ry = std::min(ry, (b - t) / 2);
+	if (rx <= 0 || ry <= 0) {
+		cairo_rectangle(cr, l, t, r - l, b - t);
+		return;
+	}
+	auto corner = [&](double cx, double cy, double from, double to) {
+		cairo_save(cr);
+		cairo_translate(cr, cx, cy);
+		cairo_scale(cr, rx, ry);
+		cairo_arc(cr, 0, 0, 1, from, to);
+		cairo_restore(cr);
+	};
+	cairo_new_sub_path(cr);
+	corner(r - rx, t + ry, -M_PI / 2, 0);
+	corner(r - rx, b - ry, 0, M_PI / 2);
+	corner(l + rx, b - ry, M_PI / 2, M_PI);
+	corner(l + rx, t + ry, M_PI, 3 * M_PI / 2);
+	cairo_close_path(cr);
+}
+
+// Angles in degrees, counter-clockwise from three o'clock.
+void ArcPath(cairo_t* cr, double cx, double cy, double rx, double ry, float start, float arc,
+             bool pie)
+{
+	if (rx <= 0 || ry <= 0)
+		return;
+	double from = -start * M_PI / 180.0;
+	double to = -(start + arc) * M_PI / 180.0;
+	cairo_save(cr);
+	cairo_translate(cr, cx, cy);
+	cairo_scale(cr, rx, ry);
+	if (pie)
+		cairo_move_to(cr, 0, 0);
+	if (arc >= 0)
+		cairo_arc_negative(cr, 0, 0, 1, from, to);
+	else
+		cairo_arc(cr, 0, 0, 1, from, to);
+	if (pie)
+		cairo_close_path(cr);
+	cairo_restore(cr);
+}
+
+} // namespace
+
+// #pragma mark - the update cycle
+
+namespace kit {
+
+namespace {
+
+void FillWithViewColor(WindowData* owner, ViewData* data, const BRegion& area)
+{
+	if (IsTransparent(data->viewColor))
+		return;
+	cairo_surface_t* surface = owner->TargetSurface();
+	if (surface == nullptr)
+		return;
+	std::unique_lock<std::mutex> lock;
+	if (owner->store)
+		lock = std::unique_lock<std::mutex>(owner->store->Mutex());
+	cairo_t* cr = cairo_create(surface);
+	cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+	ClipTo(cr, area);
+	cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+	SetColor(cr, data->viewColor, false);
+	cairo_paint(cr);
+	cairo_destroy(cr);
+	owner->EndDraw(area.FrameInt());
+}
+
+void DrawTree(WindowData* owner, BView* view, const BRegion& update)
+{
+	ViewData* data = ViewData::Of(view);
+	if (data->hideLevel > 0 || !owner->Contains(view))
+		return;
+	BRegion chain;
+	data->ChainClip(&chain);
+	chain.IntersectWith(&update);
+	if (chain.CountRects() == 0)
+		return;
+	BRegion visible = data->Visible();
+	visible.IntersectWith(&update);
+	BPoint offset = data->WindowOffset();
+	if (visible.CountRects() > 0) {
+		FillWithViewColor(owner, data, visible);
+		if (data->flags & B_WILL_DRAW) {
+			BRect rect = ToBRect(visible.FrameInt());
+			rect.OffsetBy(-offset.x, -offset.y);
+			owner->updateClip = update;
+			view->Draw(rect);
+		}
+	}
+	std::vector<BView*> children = data->children;
+	for (BView* child : children) {
+		if (owner->alive != nullptr && !*owner->alive)
+			return;
+		DrawTree(owner, child, update);
+	}
+	if ((data->flags & (B_WILL_DRAW | B_DRAW_ON_CHILDREN)) == (B_WILL_DRAW | B_DRAW_ON_CHILDREN) &&
+	    owner->Contains(view)) {
+		BRect rect = ToBRect(chain.FrameInt());
+		rect.OffsetBy(-offset.x, -offset.y);
+		owner->updateClip = update;
+		view->DrawAfterChildren(rect);
+	}
+}
+
+} // namespace
+
+void WindowData::DoUpdate()
+{
+	if (pending.CountRects() == 0)
+		return;
+	BRegion update = pending;
+	pending.MakeEmpty();
+	if (!Drawable() || bitmap != nullptr || top == nullptr)
+		return;
+	BRegion bounds;
+	bounds.Set(PixelRect(BRect(0, 0, frame.Width(), frame.Height())));
+	update.IntersectWith(&bounds);
+	if (update.CountRects() == 0)
+		return;
+	bool wasInUpdate = inUpdate;
+	inUpdate = true;
+	updateClip = update;
+	DrawTree(this, top, update);
+	inUpdate = wasInUpdate;
+	updateClip.MakeEmpty();
+	EndDraw(update.FrameInt());
+}
+
+} // namespace kit
+
+// #pragma mark - lines and rectangles
+
+void BView::StrokeLine(BPoint toPoint, pattern p)
+{
+	StrokeLine(fData->state.pen, toPoint, p);
+}
+
+void BView::StrokeLine(BPoint start, BPoint end, pattern p)
+{
+	fData->state.pen = end;
+	Painter painter(this);
+	if (!painter.Ok())
+		return;
+	cairo_t* cr = painter.Cairo();
+	double x0, y0, x1, y1;
+	CentreOf(painter, start, &x0, &y0);
+	CentreOf(painter, end, &x1, &y1);
+	SetStroke(painter);
+	if (x0 == x1 && y0 == y1) {
+		double half = std::max(1.0, (double)fData->state.penSize) / 2;
+		cairo_rectangle(cr, x0 - half, y0 - half, 2 * half, 2 * half);
+		painter.TouchPath();
+		painter.Paint(p, false);
+		return;
+	}
+	cairo_move_to(cr, x0, y0);
+	cairo_line_to(cr, x1, y1);
+	painter.TouchPath();
+	painter.Paint(p, true);
+}
+
+void BView::BeginLineArray(int32 count)
+{
+	fData->inLineArray = true;
+	fData->lineArray.clear();
+	if (count > 0)
+		fData->lineArray.reserve((size_t)count);
+}
+
+void BView::AddLine(BPoint start, BPoint end, rgb_color color)
+{
+	if (!fData->inLineArray)
+		return;
+	fData->lineArray.push_back(kit::LineArrayEntry{start, end, color});
+}
+
+void BView::EndLineArray()
+{
+	if (!fData->inLineArray)
+		return;
+	fData->inLineArray = false;
+	std::vector<kit::LineArrayEntry> lines;
+	lines.swap(fData->lineArray);
+	rgb_color high = fData->state.high;
+	BPoint pen = fData->state.pen;
+	for (const kit::LineArrayEntry& line : lines) {
+		fData->state.high = line.color;
+		StrokeLine(line.start, line.end, B_SOLID_HIGH);
+	}
+	fData->state.high = high;
+	fData->state.pen = pen;
+}
+
+void BView::StrokeRect(BRect rect, pattern p)
+{
+	if (!rect.IsValid())
+		return;
+	Painter painter(this);
+	if (!painter.Ok())
+		return;
+	cairo_t* cr = painter.Cairo();
+	clipping_rect r = painter.Pixels(rect);
+	int32 pen = std::max<int32>(1, (int32)floorf(fData->state.penSize * painter.Scale() + 0.5f));
+	int32 grow = (pen - 1) / 2;
+	double l = r.left - grow, t = r.top - grow, rr = r.right + 1 + grow, b = r.bottom + 1 + grow;
+	cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+	cairo_rectangle(cr, l, t, rr - l, b - t);
+	if (rr - l > 2 * pen && b - t > 2 * pen)
+		cairo_rectangle(cr, l + pen, t + pen, rr - l - 2 * pen, b - t - 2 * pen);
+	painter.Touch(l, t, rr, b);
+	painter.Paint(p, false);
+}
+
+void BView::FillRect(BRect rect, pattern p)
+{
+	if (!rect.IsValid())
+		return;
+	Painter painter(this);
+	if (!painter.Ok())
+		return;
+	RectPath(painter, rect);
+	painter.TouchPath();
+	painter.Paint(p, false);
+}
+
+void BView::FillRegion(BRegion* region, pattern p)
+{
+	if (region == NULL || region->CountRects() == 0)
+		return;
+	Painter painter(this);
+	if (!painter.Ok())
+		return;
+	int32 count = region->CountRects();
+	for (int32 i = 0; i < count; i++)
+		RectPath(painter, region->RectAt(i));
+	painter.TouchPath();
+	painter.Paint(p, false);
+}
+
+void BView::InvertRect(BRect rect)
+{
+	if (!rect.IsValid())
+		return;
+	drawing_mode mode = fData->state.mode;
+	fData->state.mode = B_OP_INVERT;
+	{
+		Painter painter(this);
+		if (painter.Ok()) {
+			RectPath(painter, rect);
+			painter.TouchPath();
+			painter.Paint(B_SOLID_HIGH, false);
+		}
+	}
+	fData->state.mode = mode;
+}
+
+// #pragma mark - round shapes
+
+void BView::StrokeRoundRect(BRect rect, float xRadius, float yRadius, pattern p)
+{
+	if (!rect.IsValid())
+		return;
+	Painter painter(this);
+	if (!painter.Ok())
+		return;
+	clipping_rect r = painter.Pixels(rect);
+	double s = painter.Scale();
+	RoundRectPath(painter.Cairo(), r.left + 0.5, r.top + 0.5, r.right + 0.5, r.bottom + 0.5,
+	              xRadius * s, yRadius * s);
+	SetStroke(painter);
+	painter.TouchPath();
+	painter.Paint(p, true);
+}
+
+void BView::FillRoundRect(BRect rect, float xRadius, float yRadius, pattern p)
+{
+	if (!rect.IsValid())
+		return;
+	Painter painter(this);
+	if (!painter.Ok())
+		return;
+	clipping_rect r = painter.Pixels(rect);
+	double s = painter.Scale();
+	RoundRectPath(painter.Cairo(), r.left, r.top, r.right + 1, r.bottom + 1, xRadius * s,
+	              yRadius * s);
+	painter.TouchPath();
+	painter.Paint(p, false);
+}
+
+void BView::StrokeEllipse(BPoint center, float xRadius, float yRadius, pattern p)
+{
+	StrokeEllipse(
+	    BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius, center.y + yRadius), p);
+}
+
+void BView::StrokeEllipse(BRect rect, pattern p)
+{
+	if (!rect.IsValid())
+		return;
+	Painter painter(this);
+	if (!painter.Ok())
+		return;
+	clipping_rect r = painter.Pixels(rect);
+	EllipsePath(painter.Cairo(), (r.left + r.right + 1) / 2.0, (r.top + r.bottom + 1) / 2.0,
+	            (r.right - r.left) / 2.0, (r.bottom - r.top) / 2.0);
+	SetStroke(painter);
+	painter.TouchPath();
+	painter.Paint(p, true);
+}
+
+void BView::FillEllipse(BPoint center, float xRadius, float yRadius, pattern p)
+{
+	FillEllipse(
+	    BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius, center.y + yRadius), p);
+}
+
+void BView::FillEllipse(BRect rect, pattern p)
+{
+	if (!rect.IsValid())
+		return;
+	Painter painter(this);
+	if (!painter.Ok())
+		return;
+	clipping_rect r = painter.Pixels(rect);
+	EllipsePath(painter.Cairo(), (r.left + r.right + 1) / 2.0, (r.top + r.bottom + 1) / 2.0,
+	            (r.right - r.left + 1) / 2.0, (r.bottom - r.top + 1) / 2.0);
+	painter.TouchPath();
+	painter.Paint(p, false);
+}
+
+void BView::StrokeArc(BPoint center, float xRadius, float yRadius, float startAngle, float arcAngle,
+                      pattern p)
+{
+	StrokeArc(BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius, center.y + yRadius),
+	          startAngle, arcAngle, p);
+}
+
+void BView::StrokeArc(BRect rect, float startAngle, float arcAngle, pattern p)
+{
+	if (!rect.IsValid())
+		return;
+	Painter painter(this);
+	if (!painter.Ok())
+		return;
+	clipping_rect r = painter.Pixels(rect);
+	ArcPath(painter.Cairo(), (r.left + r.right + 1) / 2.0, (r.top + r.bottom + 1) / 2.0,
+	        (r.right - r.left) / 2.0, (r.bottom - r.top) / 2.0, startAngle, arcAngle, false);
+	SetStroke(painter);
+	painter.TouchPath();
+	painter.Paint(p, true);
+}
+
+void BView::FillArc(BPoint center, float xRadius, float yRadius, float startAngle, float arcAngle,
+                    pattern p)
+{
+	FillArc(BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius, center.y + yRadius),
+	        startAngle, arcAngle, p);
+}
+
+void BView::FillArc(BRect rect, float startAngle, float arcAngle, pattern p)
+{
+	if (!rect.IsValid())
+		return;
+	Painter painter(this);
+	if (!painter.Ok())
+		return;
+	clipping_rect r = painter.Pixels(rect);
+	ArcPath(painter.Cairo(), (r.left + r.right + 1) / 2.0, (r.top + r.bottom + 1) / 2.0,
+	        (r.right - r.left + 1) / 2.0, (r.bottom - r.top + 1) / 2.0, startAngle, arcAngle, true);
+	painter.TouchPath();
+	painter.Paint(p, false);
+}
+
+// #pragma mark - polygons
+
+namespace {
+
+void PolygonPath(Painter& painter, const BPoint* points, int32 count, bool closed)
+{
+	cairo_t* cr = painter.Cairo();
+	for (int32 i = 0; i < count; i++) {
+		double x, y;
+		CentreOf(painter, points[i], &x, &y);
+		if (i == 0)
+			cairo_move_to(cr, x, y);
+		else
+			cairo_line_to(cr, x, y);
+	}
+	if (closed)
+		cairo_close_path(cr);
+}
+
+void StrokePoints(BView* view, const BPoint* points, int32 count, bool closed, const pattern& p)
+{
+	if (points == NULL || count <= 0)
+		return;
+	if (count == 1) {
+		view->StrokeLine(points[0], points[0], p);
+		return;
+	}
+	Painter painter(view);
+	if (!painter.Ok())
+		return;
+	PolygonPath(painter, points, count, closed);
+	SetStroke(painter);
+	painter.TouchPath();
+	painter.Paint(p, true);
+}
+
+void FillPoints(BView* view, const BPoint* points, int32 count, const pattern& p)
+{
+	if (points == NULL || count < 3)
+		return;
+	Painter painter(view);
+	if (!painter.Ok())
+		return;
+	cairo_t* cr = painter.Cairo();
+	PolygonPath(painter, points, count, true);
+	painter.TouchPath();
+	painter.Paint(p, false);
+	drawing_mode mode = painter.State().mode;
+	if (mode == B_OP_COPY || mode == B_OP_OVER || mode == B_OP_ERASE) {
+		// The outline belongs to the polygon as a rectangle's edges do;
+		// painting it again changes nothing in these modes.
+		cairo_set_line_width(cr, 1.0);
+		cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+		cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+		painter.Paint(p, true);
+	}
+}
+
+} // namespace
+
+void BView::StrokeTriangle(BPoint p1, BPoint p2, BPoint p3, pattern p)
+{
+	BPoint points[3] = {p1, p2, p3};
+	StrokePoints(this, points, 3, true, p);
+}
+
+void BView::FillTriangle(BPoint p1, BPoint p2, BPoint p3, pattern p)
+{
+	BPoint points[3] = {p1, p2, p3};
+	FillPoints(this, points, 3, p);
+}
+
+void BView::StrokePolygon(const BPoint* points, int32 count, bool closed, pattern p)
+{
+	StrokePoints(this, points, count, closed, p);
+}
+
+void BView::StrokePolygon(const BPolygon* polygon, bool closed, pattern p)
+{
+	if (polygon != NULL)
+		StrokePoints(this, polygon->Points(), polygon->CountPoints(), closed, p);
+}
+
+void BView::FillPolygon(const BPoint* points, int32 count, pattern p)
+{
+	FillPoints(this, points, count, p);
+}
+
+void BView::FillPolygon(const BPolygon* polygon, pattern p)
+{
+	if (polygon != NULL)
+		FillPoints(this, polygon->Points(), polygon->CountPoints(), p);
+}
+
+// #pragma mark - text
+
+void BView::DrawString(const char* string, escapement_delta* delta)
+{
+	DrawString(string, string != NULL ? (int32)strlen(string) : 0, fData->state.pen, delta);
+}
+
+void BView::DrawString(const char* string, int32 length, escapement_delta* delta)
+{
+	DrawString(string, length, fData->state.pen, delta);
+}
+
+void BView::DrawString(const char* string, BPoint location, escapement_delta* delta)
+{
+	DrawString(string, string != NULL ? (int32)strlen(string) : 0, location, delta);
+}
+
+void BView::DrawString(const char* string, int32 length, BPoint location, escapement_delta* delta)
+{
+	if (string == NULL || length <= 0) {
+		fData->state.pen = location;
+		return;
+	}
+	length = (int32)strnlen(string, (size_t)length);
+	const BFont& font = fData->state.font;
+	Painter painter(this);
+	if (!painter.Ok()) {
+		fData->state.pen = location + BPoint(font.StringWidth(string, length), 0);
+		return;
+	}
+	float scale = painter.Scale();
+	BPoint start(painter.X(location.x), painter.Y(location.y));
+	BFont scaled(font);
+	if (scale != 1.0f)
+		scaled.SetSize(font.Size() * scale);
+	std::vector<cairo_glyph_t> glyphs;
+	BPoint end = kit::FontCache::Glyphs(scaled, string, length, start, &glyphs, delta);
+	fData->state.pen = location + BPoint((end.x - start.x) / scale, (end.y - start.y) / scale);
+	if (glyphs.empty())
+		return;
+	cairo_t* cr = painter.Cairo();
+	cairo_set_scaled_font(cr, kit::FontCache::ScaledFont(scaled));
+	font_height height;
+	kit::FontCache::GetHeight(scaled, &height);
+	double left = std::min(start.x, end.x), right = std::max(start.x, end.x);
+	double extra = scaled.Size();
+	painter.Touch(left - extra, start.y - height.ascent - extra, right + extra,
+	              start.y + height.descent + extra);
+	painter.PaintGlyphs(glyphs.data(), (int)glyphs.size());
+}
+
+void BView::DrawChar(char c)
+{
+	DrawString(&c, 1, fData->state.pen);
+}
+
+void BView::DrawChar(char c, BPoint location)
+{
+	DrawString(&c, 1, location);
+}
+
+// #pragma mark - bitmaps
+
+void BView::DrawBitmap(const BBitmap* bitmap)
+{
+	DrawBitmap(bitmap, fData->state.pen);
+}
+
+void BView::DrawBitmap(const BBitmap* bitmap, BPoint where)
+{
+	if (bitmap == NULL)
+		return;
+	BRect bounds = bitmap->Bounds();
+	DrawBitmap(bitmap, bounds, bounds.OffsetToCopy(where));
+}
+
+void BView::DrawBitmap(const BBitmap* bitmap, BRect destination)
+{
+	if (bitmap == NULL)
+		return;
+	DrawBitmap(bitmap, bitmap->Bounds(), destination);
+}
+
+void BView::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination)
+{
+	if (bitmap == NULL || bitmap->InitCheck() != B_OK || !source.IsValid() ||
+	    !destination.IsValid()) {
+		return;
+	}
+	kit::BitmapData* data = kit::BitmapData::Of(bitmap);
+	if (data->window != nullptr && data->window == fData->window)
+		return; // a bitmap cannot draw into itself
+	Painter painter(this);
+	if (!painter.Ok())
+		return;
+	BRect bounds = bitmap->Bounds();
+	clipping_rect from = kit::PixelRect(source.OffsetByCopy(-bounds.left, -bounds.top));
+	clipping_rect to = painter.Pixels(destination);
+	double scaleX = (double)(to.right - to.left + 1) / (from.right - from.left + 1);
+	double scaleY = (double)(to.bottom - to.top + 1) / (from.bottom - from.top + 1);
+	drawing_mode mode = fData->state.mode;
+	bool over =
+	    mode == B_OP_OVER || mode == B_OP_ERASE || mode == B_OP_INVERT || mode == B_OP_SELECT;
+	bool alpha = mode == B_OP_ALPHA;
+	int32 originX, originY;
+	cairo_surface_t* image = data->Source(over, alpha, from, &originX, &originY);
+	if (image == nullptr)
+		return;
+	cairo_t* cr = painter.Cairo();
+	cairo_rectangle(cr, to.left, to.top, to.right - to.left + 1, to.bottom - to.top + 1);
+	cairo_save(cr);
+	cairo_clip(cr);
+	cairo_translate(cr, to.left, to.top);
+	cairo_scale(cr, scaleX, scaleY);
+	cairo_translate(cr, -from.left, -from.top);
+	cairo_set_source_surface(cr, image, originX, originY);
+	cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+	cairo_set_operator(cr, (mode == B_OP_COPY && !over && !alpha) ? CAIRO_OPERATOR_SOURCE
+	                                                              : CAIRO_OPERATOR_OVER);
+	cairo_paint(cr);
+	cairo_restore(cr);
+	cairo_new_path(cr);
+	painter.Touch(to.left, to.top, to.right + 1, to.bottom + 1);
+	cairo_surface_destroy(image);
+}
+
+void BView::DrawBitmapAsync(const BBitmap* bitmap)
+{
+	DrawBitmap(bitmap);
+}
+
+void BView::DrawBitmapAsync(const BBitmap* bitmap, BPoint where)
+{
+	DrawBitmap(bitmap, where);
+}
+
+void BView::DrawBitmapAsync(const BBitmap* bitmap, BRect destination)
+{
+	DrawBitmap(bitmap, destination);
+}
+
+void BView::DrawBitmapAsync(const BBitmap* bitmap, BRect source, BRect destination)
+{
+	DrawBitmap(bitmap, source, destination);
+}
+
+// #pragma mark - copying pixels
+
+void BView::CopyBits(BRect source, BRect destination)
+{
+	if (!source.IsValid() || !destination.IsValid())
+		return;
+	Painter painter(this);
+	if (!painter.Ok())
+		return;
+	WindowData* owner = fData->Owner();
+	cairo_surface_t* surface = owner->TargetSurface();
+	clipping_rect from = painter.Pixels(source);
+	clipping_rect to = painter.Pixels(destination);
+	int32 width = from.right - from.left + 1;
+	int32 height = from.bottom - from.top + 1;
+	// Copy the source out first: the areas may overlap.
+	cairo_surface_flush(surface);
+	cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+	{
+		cairo_t* cr = cairo_create(copy);
+		cairo_set_source_surface(cr, surface, -from.left, -from.top);
+		cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+		cairo_paint(cr);
+		cairo_destroy(cr);
+	}
+	cairo_t* cr = painter.Cairo();
+	double scaleX = (double)(to.right - to.left + 1) / width;
+	double scaleY = (double)(to.bottom - to.top + 1) / height;
+	cairo_rectangle(cr, to.left, to.top, to.right - to.left + 1, to.bottom - to.top + 1);
+	cairo_save(cr);
+	cairo_clip(cr);
+	cairo_translate(cr, to.left, to.top);
+	cairo_scale(cr, scaleX, scaleY);
+	cairo_set_source_surface(cr, copy, 0, 0);
+	cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+	cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+	cairo_paint(cr);
+	cairo_restore(cr);
+	cairo_new_path(cr);
+	painter.Touch(to.left, to.top, to.right + 1, to.bottom + 1);
+	cairo_surface_destroy(copy);
+}
