@@ -302,11 +302,11 @@ public:
 	bool HasSameData(const BMessage& other, bool ignoreFieldOrder = false, bool deep = false) const;
 
 	class Private;
+	struct Data;
 
 private:
 	friend class BMessage::Private;
 
-	struct Data;
 	Data* fData;
 };
 

@@ -32,6 +32,7 @@ public:
 	bool IsNextMessage(const BMessage* message) const;
 
 	class Private;
+	struct Data;
 
 private:
 	friend class BMessageQueue::Private;
@@ -39,7 +40,6 @@ private:
 	BMessageQueue(const BMessageQueue&);
 	BMessageQueue& operator=(const BMessageQueue&);
 
-	struct Data;
 	Data* fData;
 };
 
