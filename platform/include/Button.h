@@ -3,6 +3,10 @@
 
 #include <Control.h>
 
+namespace kit {
+struct ButtonAccess;
+}
+
 // A push button. The window's default button has a heavier frame and is
 // invoked by Enter.
 class BButton : public BControl {
@@ -34,12 +38,12 @@ public:
 
 private:
 	friend class BWindow;
+	friend struct kit::ButtonAccess;
 
 	BButton(const BButton&);
 	BButton& operator=(const BButton&);
 
 	bool fDrawAsDefault;
-	bool fPressedInside;
 };
 
 #endif

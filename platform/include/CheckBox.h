@@ -26,8 +26,6 @@ public:
 private:
 	BCheckBox(const BCheckBox&);
 	BCheckBox& operator=(const BCheckBox&);
-
-	bool fPressedInside;
 };
 
 #endif

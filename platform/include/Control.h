@@ -5,6 +5,10 @@
 #include <Message.h>
 #include <View.h>
 
+namespace kit {
+struct ControlAccess;
+}
+
 enum { B_CONTROL_OFF = 0, B_CONTROL_ON = 1, B_CONTROL_PARTIALLY_ON = 2 };
 
 // A view with a label, a value and an enabled state that invokes its message
@@ -49,6 +53,8 @@ protected:
 	void SetValueNoUpdate(int32 value);
 
 private:
+	friend struct kit::ControlAccess;
+
 	BControl(const BControl&);
 	BControl& operator=(const BControl&);
 
@@ -58,6 +64,7 @@ private:
 	bool fFocusChanging;
 	bool fTracking;
 	bool fWantsNavigation;
+	bool fPressedInside;
 };
 
 #endif

@@ -50,8 +50,6 @@ private:
 	BPicture* fDisabledOff;
 	BPicture* fDisabledOn;
 	uint32 fBehavior;
-	bool fPressedInside;
-	bool fPressed;
 };
 
 #endif

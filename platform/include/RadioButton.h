@@ -29,8 +29,6 @@ public:
 private:
 	BRadioButton(const BRadioButton&);
 	BRadioButton& operator=(const BRadioButton&);
-
-	bool fPressedInside;
 };
 
 #endif

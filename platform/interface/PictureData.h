@@ -1,0 +1,86 @@
+// What a BPicture records: a list of drawing instructions with their
+// arguments, replayed through a view's drawing calls.
+#ifndef KIT_PICTURE_DATA_H
+#define KIT_PICTURE_DATA_H
+
+#include <GraphicsDefs.h>
+#include <Picture.h>
+#include <Point.h>
+#include <Rect.h>
+
+#include <string>
+#include <vector>
+
+class BView;
+
+namespace kit {
+
+struct PictureOp {
+	enum Kind : uint8 {
+		kHighColor,
+		kLowColor,
+		kPenSize,
+		kDrawingMode,
+		kFontSize,
+		kMovePenTo,
+		kStrokeLine,
+		kStrokeRect,
+		kFillRect,
+		kStrokeRoundRect,
+		kFillRoundRect,
+		kStrokeEllipse,
+		kFillEllipse,
+		kStrokeArc,
+		kFillArc,
+		kStrokeTriangle,
+		kFillTriangle,
+		kDrawString,
+		kKindCount
+	};
+
+	Kind kind;
+	float v[6];
+	rgb_color color;
+	std::string text;
+};
+
+class PictureData {
+public:
+	static PictureData* Of(const BPicture* picture) { return picture->fData; }
+
+	// Recording (the view draws and also appends here).
+	void Add(const PictureOp& op);
+	void SetHighColor(rgb_color color);
+	void SetLowColor(rgb_color color);
+	void SetPenSize(float size);
+	void SetDrawingMode(drawing_mode mode);
+	void SetFontSize(float size);
+	void MovePenTo(BPoint point);
+	void StrokeLine(BPoint start, BPoint end);
+	void Rect(PictureOp::Kind kind, BRect rect);
+	void RoundRect(PictureOp::Kind kind, BRect rect, float xRadius, float yRadius);
+	void Arc(PictureOp::Kind kind, BRect rect, float start, float span);
+	void Triangle(PictureOp::Kind kind, BPoint a, BPoint b, BPoint c);
+	void DrawString(const char* text, int32 length, BPoint where);
+
+	// Replays the instructions into view, in view coordinates shifted by offset.
+	void Play(BView* view, BPoint offset = BPoint(0, 0)) const;
+
+	bool IsEmpty() const { return fOps.empty(); }
+	int32 CountOps() const { return (int32)fOps.size(); }
+	void Clear();
+
+	// Flattened form: a 4-byte count, then per op its kind, six floats, the
+	// colour and a length-prefixed string.
+	const std::string& Flat() const;
+	status_t Unflatten(const char* data, size_t size);
+
+private:
+	std::vector<PictureOp> fOps;
+	mutable std::string fFlat;
+	mutable bool fFlatValid = false;
+};
+
+} // namespace kit
+
+#endif
