@@ -73,6 +73,8 @@ protected:
 	// Opens path with the given flags; used by subclasses.
 	status_t _Open(const char* path, int flags, mode_t mode = 0);
 	void _Close();
+	// Closes the node and keeps status as its InitCheck().
+	status_t _Fail(status_t status);
 	int _Fd() const { return fFd; }
 	const char* _Path() const { return fPath; }
 

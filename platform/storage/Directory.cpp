@@ -71,12 +71,10 @@ status_t BDirectory::SetTo(const node_ref* nref)
 {
 	std::string path;
 	if (nref == NULL) {
-		Unset();
-		return B_BAD_VALUE;
+		return (Unset(), _Fail(B_BAD_VALUE));
 	}
 	if (!kit::find_node(nref->device, nref->node, path)) {
-		Unset();
-		return B_ENTRY_NOT_FOUND;
+		return (Unset(), _Fail(B_ENTRY_NOT_FOUND));
 	}
 	return SetTo(path.c_str());
 }
@@ -85,7 +83,7 @@ status_t BDirectory::SetTo(const BEntry* entry)
 {
 	Unset();
 	if (entry == NULL)
-		return B_BAD_VALUE;
+		return (Unset(), _Fail(B_BAD_VALUE));
 	BEntry target;
 	BPath path;
 	status_t status = entry->GetPath(&path);
@@ -94,13 +92,15 @@ status_t BDirectory::SetTo(const BEntry* entry)
 	if (status == B_OK)
 		status = target.GetPath(&path);
 	if (status != B_OK)
-		return status;
+		return (Unset(), _Fail(status));
 	status = _Open(path.Path(), O_RDONLY | O_DIRECTORY);
 	if (status == B_ENTRY_NOT_FOUND || status == B_NOT_A_DIRECTORY) {
 		struct stat st;
 		if (lstat(path.Path(), &st) == 0)
 			status = B_NOT_A_DIRECTORY;
 	}
+	if (status != B_OK)
+		return (Unset(), _Fail(status));
 	return status;
 }
 
@@ -108,8 +108,7 @@ status_t BDirectory::SetTo(const char* path)
 {
 	BEntry entry(path, true);
 	if (entry.InitCheck() != B_OK) {
-		Unset();
-		return entry.InitCheck();
+		return (Unset(), _Fail(entry.InitCheck()));
 	}
 	return SetTo(&entry);
 }
@@ -117,13 +116,11 @@ status_t BDirectory::SetTo(const char* path)
 status_t BDirectory::SetTo(const BDirectory* dir, const char* path)
 {
 	if (dir == NULL || path == NULL || dir->InitCheck() != B_OK) {
-		Unset();
-		return B_BAD_VALUE;
+		return (Unset(), _Fail(B_BAD_VALUE));
 	}
 	BEntry entry(dir, path, true);
 	if (entry.InitCheck() != B_OK) {
-		Unset();
-		return entry.InitCheck();
+		return (Unset(), _Fail(entry.InitCheck()));
 	}
 	return SetTo(&entry);
 }

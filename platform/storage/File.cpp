@@ -59,8 +59,7 @@ status_t BFile::SetTo(const entry_ref* ref, uint32 openMode)
 {
 	BEntry entry(ref, true);
 	if (entry.InitCheck() != B_OK) {
-		Unset();
-		return entry.InitCheck();
+		return (Unset(), _Fail(entry.InitCheck()));
 	}
 	return SetTo(&entry, openMode);
 }
@@ -68,14 +67,12 @@ status_t BFile::SetTo(const entry_ref* ref, uint32 openMode)
 status_t BFile::SetTo(const BEntry* entry, uint32 openMode)
 {
 	if (entry == NULL) {
-		Unset();
-		return B_BAD_VALUE;
+		return (Unset(), _Fail(B_BAD_VALUE));
 	}
 	BPath path;
 	status_t status = entry->GetPath(&path);
 	if (status != B_OK) {
-		Unset();
-		return status;
+		return (Unset(), _Fail(status));
 	}
 	return SetTo(path.Path(), openMode);
 }
@@ -84,18 +81,18 @@ status_t BFile::SetTo(const char* path, uint32 openMode)
 {
 	Unset();
 	if (path == NULL)
-		return B_BAD_VALUE;
+		return (Unset(), _Fail(B_BAD_VALUE));
 	std::string resolved;
 	status_t status = kit::resolve_entry(path, true, resolved);
 	if (status != B_OK)
-		return status;
+		return (Unset(), _Fail(status));
 	int flags = openMode & (kAccessMask | O_CREAT | O_EXCL | O_TRUNC | O_APPEND);
 	// Without creation, a folder or other non-file must not be opened.
 	struct stat st;
 	if (stat(resolved.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
 		if ((flags & O_CREAT) && (flags & O_EXCL))
-			return B_FILE_EXISTS;
-		return B_IS_A_DIRECTORY;
+			return (Unset(), _Fail(B_FILE_EXISTS));
+		return (Unset(), _Fail(B_IS_A_DIRECTORY));
 	}
 	status = _Open(resolved.c_str(), flags, 0666);
 	if (status == B_OK)
@@ -106,13 +103,11 @@ status_t BFile::SetTo(const char* path, uint32 openMode)
 status_t BFile::SetTo(const BDirectory* dir, const char* path, uint32 openMode)
 {
 	if (dir == NULL || path == NULL) {
-		Unset();
-		return B_BAD_VALUE;
+		return (Unset(), _Fail(B_BAD_VALUE));
 	}
 	BEntry entry(dir, path, true);
 	if (entry.InitCheck() != B_OK) {
-		Unset();
-		return entry.InitCheck();
+		return (Unset(), _Fail(entry.InitCheck()));
 	}
 	return SetTo(&entry, openMode);
 }

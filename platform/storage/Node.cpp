@@ -172,6 +172,12 @@ void BNode::_Close()
 	fStatus = B_NO_INIT;
 }
 
+status_t BNode::_Fail(status_t status)
+{
+	_Close();
+	return fStatus = status;
+}
+
 // Opens an existing node for reading its data and attributes; a node that
 // cannot be read is opened for its attributes and stat only. Links are
 // opened themselves unless traverse.
@@ -187,8 +193,7 @@ status_t BNode::SetTo(const entry_ref* ref)
 {
 	BEntry entry(ref, true);
 	if (entry.InitCheck() != B_OK) {
-		_Close();
-		return fStatus = entry.InitCheck();
+		return _Fail(entry.InitCheck());
 	}
 	return SetTo(&entry);
 }
@@ -196,14 +201,12 @@ status_t BNode::SetTo(const entry_ref* ref)
 status_t BNode::SetTo(const BEntry* entry)
 {
 	if (entry == NULL) {
-		_Close();
-		return fStatus = B_BAD_VALUE;
+		return _Fail(B_BAD_VALUE);
 	}
 	BPath path;
 	status_t status = entry->GetPath(&path);
 	if (status != B_OK) {
-		_Close();
-		return fStatus = status;
+		return _Fail(status);
 	}
 	int flags = open_node_flags(path.Path());
 	status = _Open(path.Path(), flags);
@@ -216,8 +219,7 @@ status_t BNode::SetTo(const char* path)
 {
 	BEntry entry(path, true);
 	if (entry.InitCheck() != B_OK) {
-		_Close();
-		return fStatus = entry.InitCheck();
+		return _Fail(entry.InitCheck());
 	}
 	return SetTo(&entry);
 }
@@ -226,8 +228,7 @@ status_t BNode::SetTo(const BDirectory* dir, const char* path)
 {
 	BEntry entry(dir, path, true);
 	if (entry.InitCheck() != B_OK) {
-		_Close();
-		return fStatus = entry.InitCheck();
+		return _Fail(entry.InitCheck());
 	}
 	return SetTo(&entry);
 }
