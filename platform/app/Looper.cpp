@@ -136,12 +136,15 @@ void BLooper::Private::RunLoop()
 	BMessageQueue::Private queue(&data->queue);
 
 	while (true) {
-		BMessage* message = queue.WaitForNext(B_INFINITE_TIMEOUT);
-		if (message == NULL)
-			continue;
-		if (!looper->Lock()) {
-			delete message;
+		// Messages stay in the queue until the looper is locked, so a thread
+		// holding the lock sees all of them in MessageQueue().
+		queue.WaitUntilNotEmpty();
+		if (!looper->Lock())
 			break;
+		BMessage* message = data->queue.NextMessage();
+		if (message == NULL) {
+			looper->Unlock();
+			continue;
 		}
 		if (message->what == kit::kQuitLooperCode) {
 			delete message;
@@ -425,9 +428,11 @@ void BLooper::Quit()
 	// Another thread: the loop ends once it reaches this request.
 	thread_id thread = fData->thread;
 	bool deleteOnQuit = fData->deleteOnQuit;
+	std::shared_ptr<kit::LooperLock> lock = fData->lock;
 	BLooper::Private(this).PostQuit();
-	while (IsLocked())
-		Unlock();
+	// The looper may be gone as soon as the last lock is released.
+	while (lock->locker.IsLocked())
+		lock->locker.Unlock();
 	if (deleteOnQuit && thread >= 0)
 		wait_for_thread(thread, NULL);
 }

@@ -143,6 +143,12 @@ BMessage* BMessageQueue::Private::WaitForNext(bigtime_t timeout)
 	return message;
 }
 
+void BMessageQueue::Private::WaitUntilNotEmpty()
+{
+	std::unique_lock<std::mutex> lock(fData.lock);
+	fData.changed.wait(lock, [&] { return !fData.messages.empty(); });
+}
+
 void BMessageQueue::Private::Wake()
 {
 	fData.changed.notify_all();

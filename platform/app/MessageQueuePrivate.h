@@ -23,6 +23,8 @@ public:
 
 	// Waits until a message can be taken out (NULL on timeout).
 	BMessage* WaitForNext(bigtime_t timeout);
+	// Waits until a message is waiting, leaving it in the queue.
+	void WaitUntilNotEmpty();
 	// Wakes a thread waiting in WaitForNext.
 	void Wake();
 
