@@ -259,6 +259,7 @@ BWindow::BWindow(BBitmap* bitmap, BRect bounds)
 	ViewData* top = ViewData::Of(fData->top);
 	top->window = this;
 	AddHandler(fData->top);
+	fData->top->SetNextHandler(this);
 	// A bitmap's window never runs; it is locked only through the bitmap.
 	while (IsLocked() && LockingThread() == find_thread(NULL))
 		Unlock();
@@ -281,6 +282,7 @@ void BWindow::_Init(BRect frame, const char* title, window_look look, window_fee
 	fData->top = new BView(bounds, "top view", B_FOLLOW_ALL, B_WILL_DRAW);
 	ViewData::Of(fData->top)->window = this;
 	AddHandler(fData->top);
+	fData->top->SetNextHandler(this);
 
 	kit::WindowSpec spec;
 	spec.left = (int32)floorf(frame.left + 0.5f);
@@ -468,8 +470,11 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 			break;
 		case kit::kMsgTestSync: {
 			void* pointer = NULL;
-			if (message->FindPointer("sync", &pointer) == B_OK && pointer != NULL)
-				(*static_cast<std::function<void()>*>(pointer))();
+			if (message->FindPointer("sync", &pointer) == B_OK && pointer != NULL) {
+				auto* done = static_cast<std::function<void()>*>(pointer);
+				(*done)();
+				delete done;
+			}
 			break;
 		}
 		case B_WINDOW_RESIZED:
