@@ -469,12 +469,17 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 			_FrameEvents();
 			break;
 		case kit::kMsgTestSync: {
+			// Answered once the updates and frame events it finds are done too.
 			void* pointer = NULL;
-			if (message->FindPointer("sync", &pointer) == B_OK && pointer != NULL) {
-				auto* done = static_cast<std::function<void()>*>(pointer);
-				(*done)();
-				delete done;
+			if (message->FindPointer("sync", &pointer) != B_OK || pointer == NULL)
+				break;
+			if (fData->updatePosted || fData->frameEventsPosted) {
+				PostMessage(message);
+				break;
 			}
+			auto* done = static_cast<std::function<void()>*>(pointer);
+			(*done)();
+			delete done;
 			break;
 		}
 		case B_WINDOW_RESIZED:

@@ -39,7 +39,8 @@ void SendUserMove(BWindow* window, BPoint where);
 void SendCloseBox(BWindow* window);
 void SendActivated(BWindow* window, bool active);
 
-// Waits until the window has handled everything queued before; false when it
+// Waits until the window has handled everything queued before and the updates
+// that caused; false when it
 // did not within the timeout (for example because it does not run).
 bool Sync(BWindow* window, bigtime_t timeout = 5000000);
 
