@@ -89,7 +89,7 @@ struct WindowSpec {
 };
 
 // A cursor: either one of the shapes below or 16x16 one-bit data.
-struct CursorShape {
+struct PointerShape {
 	enum Kind { kDefault, kIBeam, kHand, kCustom };
 	Kind kind = kDefault;
 	uint8 bits[32] = {};
@@ -97,6 +97,10 @@ struct CursorShape {
 	int32 hotX = 0;
 	int32 hotY = 0;
 };
+// X11's X.h defines CursorShape as a macro; code that includes it uses PointerShape.
+#ifndef CursorShape
+typedef PointerShape CursorShape;
+#endif
 
 // One native window. Destroying it guarantees that its sink is never called
 // again once the destructor returns.
@@ -126,7 +130,7 @@ public:
 
 	// Pointer position in window content coordinates and buttons now.
 	virtual void GetPointer(float* x, float* y, uint32* buttons) = 0;
-	virtual void SetCursor(const CursorShape& cursor) = 0;
+	virtual void SetCursor(const PointerShape& cursor) = 0;
 };
 
 // The process-wide display.
@@ -141,7 +145,7 @@ public:
 	virtual void GetScreenSize(int32* width, int32* height) = 0;
 	virtual void Beep() = 0;
 	// Shows the cursor over every window of the application.
-	virtual void SetCursor(const CursorShape& cursor) = 0;
+	virtual void SetCursor(const PointerShape& cursor) = 0;
 	virtual void SetCursorHidden(bool hidden) = 0;
 
 	// The system clipboard: (MIME type, bytes) pairs. Get answers false when

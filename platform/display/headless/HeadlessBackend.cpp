@@ -111,7 +111,7 @@ void HeadlessWindow::GetPointer(float* x, float* y, uint32* buttons)
 	*buttons = fButtons;
 }
 
-void HeadlessWindow::SetCursor(const CursorShape&) {}
+void HeadlessWindow::SetCursor(const PointerShape&) {}
 
 void HeadlessWindow::Inject(BMessage* message)
 {
@@ -175,7 +175,7 @@ void HeadlessBackend::Beep()
 	fBeeps++;
 }
 
-void HeadlessBackend::SetCursor(const CursorShape& cursor)
+void HeadlessBackend::SetCursor(const PointerShape& cursor)
 {
 	std::lock_guard<std::mutex> guard(fLock);
 	fCursor = cursor;
@@ -225,7 +225,7 @@ int32 HeadlessBackend::Beeps()
 	return fBeeps;
 }
 
-CursorShape HeadlessBackend::Cursor()
+PointerShape HeadlessBackend::Cursor()
 {
 	std::lock_guard<std::mutex> guard(fLock);
 	return fCursor;

@@ -28,7 +28,7 @@ public:
 	void Blit(int32 left, int32 top, int32 right, int32 bottom) override;
 	void Flush() override;
 	void GetPointer(float* x, float* y, uint32* buttons) override;
-	void SetCursor(const CursorShape& cursor) override;
+	void SetCursor(const PointerShape& cursor) override;
 
 	// Test access.
 	void Inject(BMessage* message);
@@ -60,7 +60,7 @@ public:
 	                                            std::shared_ptr<EventSink> sink) override;
 	void GetScreenSize(int32* width, int32* height) override;
 	void Beep() override;
-	void SetCursor(const CursorShape& cursor) override;
+	void SetCursor(const PointerShape& cursor) override;
 	void SetCursorHidden(bool hidden) override;
 	void SetClipboard(const std::vector<std::pair<std::string, std::string>>& data) override;
 	bool GetClipboard(const std::string& type, std::string* data) override;
@@ -69,7 +69,7 @@ public:
 	// Test access.
 	void SetScreenSize(int32 width, int32 height);
 	int32 Beeps();
-	CursorShape Cursor();
+	PointerShape Cursor();
 	// As another program taking the clipboard would.
 	void SetClipboardFromElsewhere(const std::string& type, const std::string& data);
 
@@ -78,7 +78,7 @@ private:
 	int32 fScreenWidth = 1920;
 	int32 fScreenHeight = 1080;
 	int32 fBeeps = 0;
-	CursorShape fCursor;
+	PointerShape fCursor;
 	bool fCursorHidden = false;
 	std::map<std::string, std::string> fClipboard;
 	bool fClipboardElsewhere = false;
