@@ -100,12 +100,15 @@ private:
 	BListView& operator=(const BListView&);
 
 	bool DoSelect(int32 index, bool extend);
+	bool DoSelectRange(int32 from, int32 to, bool extend);
 	bool DoDeselect(int32 index);
 	bool DoDeselectAll(int32 exceptFrom, int32 exceptTo);
 	void SelectionDone();
+	void RecountSelection();
 	void UpdateItems(int32 from);
 	void FixupScrollBar();
 	void KeySelect(int32 index, bool extend);
+	float ItemTop(int32 index) const;
 
 	BList fList;
 	list_view_type fListType;
@@ -114,7 +117,6 @@ private:
 	int32 fAnchor;
 	BMessage* fSelectMessage;
 	BScrollView* fScrollView;
-	float fWidth;
 	bool fTrack;
 	int32 fTrackIndex;
 };
