@@ -1,6 +1,7 @@
 #include <DataIO.h>
 #include <Entry.h>
 #include <Flattenable.h>
+#include <GraphicsDefs.h>
 #include <Message.h>
 #include <Messenger.h>
 #include <Point.h>
@@ -55,6 +56,8 @@ BMessage EveryField()
 	message.AddPointer("pointer", &sPointerTarget);
 	message.AddRect("rect", BRect(1, 2, 3, 4));
 	message.AddPoint("point", BPoint(5, 6));
+	rgb_color color = {10, 20, 30, 40};
+	message.AddColor("color", color);
 	BMessage inner('INNR');
 	inner.AddString("deep", "value");
 	message.AddMessage("message", &inner);
@@ -97,6 +100,10 @@ TEST(Message, EveryFieldTypeSurvivesFlattening)
 	BPoint point;
 	ASSERT_EQ(copy.FindPoint("point", &point), B_OK);
 	EXPECT_EQ(point, BPoint(5, 6));
+
+	rgb_color color;
+	ASSERT_EQ(copy.FindColor("color", &color), B_OK);
+	EXPECT_EQ(color, (rgb_color{10, 20, 30, 40}));
 
 	BMessage inner;
 	ASSERT_EQ(copy.FindMessage("message", &inner), B_OK);
