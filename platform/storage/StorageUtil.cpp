@@ -1,6 +1,7 @@
 #include "platform/storage/StorageUtil.h"
 
 #include "platform/storage/OpenNodes.h"
+#include "platform/support/ErrnoStatus.h"
 
 #include <StorageDefs.h>
 
@@ -21,63 +22,20 @@ namespace kit {
 
 status_t fs_status(int error)
 {
+	// The storage kit's own readings; the rest as everywhere in the kits.
 	switch (error) {
-		case 0:
-			return B_OK;
-		case ENOENT:
-			return B_ENTRY_NOT_FOUND;
-		case EEXIST:
-			return B_FILE_EXISTS;
-		case EACCES:
-			return B_PERMISSION_DENIED;
 		case EPERM:
 			return B_NOT_ALLOWED;
-		case ENOMEM:
-			return B_NO_MEMORY;
-		case ENOTDIR:
-			return B_NOT_A_DIRECTORY;
-		case EISDIR:
-			return B_IS_A_DIRECTORY;
-		case ENOTEMPTY:
-			return B_DIRECTORY_NOT_EMPTY;
-		case ENAMETOOLONG:
-			return B_NAME_TOO_LONG;
-		case ENOSPC:
-		case EDQUOT:
-			return B_DEVICE_FULL;
-		case EROFS:
-			return B_READ_ONLY_DEVICE;
-		case EXDEV:
-			return B_CROSS_DEVICE_LINK;
-		case ELOOP:
-			return B_LINK_LIMIT;
-		case EMFILE:
-		case ENFILE:
-			return B_NO_MORE_FDS;
-		case EBUSY:
-			return B_BUSY;
-		case EINVAL:
-			return B_BAD_VALUE;
-		case EBADF:
-			return B_FILE_ERROR;
-		case ENODATA:
-			return B_ENTRY_NOT_FOUND;
 		case ENOTSUP:
 			return B_UNSUPPORTED;
 		case ERANGE:
 			return B_BUFFER_OVERFLOW;
 		case E2BIG:
 			return B_DEVICE_FULL;
-		case EFBIG:
-			return B_FILE_TOO_LARGE;
-		case EINTR:
-			return B_INTERRUPTED;
 		case ETXTBSY:
 			return B_BUSY;
-		case EPIPE:
-			return B_BUSTED_PIPE;
 		default:
-			return B_IO_ERROR;
+			return StatusForErrno(error);
 	}
 }
 
