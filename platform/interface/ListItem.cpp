@@ -39,8 +39,8 @@ status_t BListItem::Archive(BMessage* archive, bool deep) const
 		status = archive->AddBool("_sel", true);
 	if (status == B_OK && !fEnabled)
 		status = archive->AddBool("_disable", true);
-	if (status == B_OK && fExpanded)
-		status = archive->AddBool("_li_expanded", true);
+	if (status == B_OK)
+		status = archive->AddBool("_li_expanded", fExpanded);
 	if (status == B_OK && fLevel != 0)
 		status = archive->AddInt32("_li_outline_level", fLevel);
 	return status;
