@@ -1,12 +1,15 @@
 #include "platform/display/Backend.h"
+#include "platform/display/x11/X11Backend.h"
+#include "platform/interface/ClipboardBridge.h"
 
 namespace kit {
 
-// Stands in until the X11 backend is built into the kit.
 std::unique_ptr<DisplayBackend> OpenX11Backend(std::string* error)
 {
-	*error = "no X11 backend in this build";
-	return nullptr;
+	std::unique_ptr<DisplayBackend> backend = x11::X11Backend::Open(error);
+	if (backend)
+		InstallClipboardBridge();
+	return backend;
 }
 
 } // namespace kit
