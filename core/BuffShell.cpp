@@ -1,0 +1,220 @@
+#include "core/Buff.h"
+
+#include "core/DocAlerts.h"
+#include "core/ntree.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+const long kCommandSize = 0x8000;
+const long kCommandLimit = 32760;
+const long kReadSize = 32768;
+const long kShellLineLimit = 200;
+// A free slot for text put into a shell document at a given place.
+const long kNoteSlot = 256;
+const char kBusy[] = "  Busy: wait for the running command to end.\n";
+const char kNoPipe[] = "  No pipe: the command was not run.\n";
+const char kNoStart[] = "  The command could not be started.\n";
+
+} // namespace
+
+// Enter on a line beginning with '$' runs the rest of the line; any other line
+// gets its newline.
+void Buff::RunShellLine(long& from, long& to, const char*& text)
+{
+	printf("Executing");
+	long caret = Pos(curSlot);
+	nplace* start = root->FindPrev(LINE_MARKER, caret - 1);
+	if (start == NULL) {
+		printf("no start line\n");
+		return;
+	}
+	long s = start->found;
+	nplace* stop = root->FindNext(LINE_MARKER, caret, 1);
+	if (stop == NULL) {
+		printf("no stop line\n");
+		return;
+	}
+	long e = stop->found;
+	long n = e - s - 1;
+	if (n > kShellLineLimit)
+		n = kShellLineLimit;
+	char line[kShellLineLimit + 1];
+	n = n > 0 ? Fetch(line, n, s + 1) : 0;
+	line[n] = '\0';
+	if (n == 0 || line[0] != '$')
+		return;
+	text = NULL;
+	if (child != 0) {
+		// One command at a time: the running one keeps its pipe and its mark.
+		DocAlerts::Beep();
+		MoveTo(kNoteSlot, e + 1);
+		InsertOutput(kNoteSlot, kBusy, strlen(kBusy));
+		MoveTo(kNoteSlot, -1);
+		return;
+	}
+	MoveTo(SHELL_OUTPUT_MARK, e + 1);
+	MyExec(curStats != NULL ? curStats->window : NULL, SHELL_OUTPUT_MARK, line + 1);
+}
+
+void Buff::InsertOutput(long slot, const char* bytes, long n)
+{
+	Capture();
+	PushMarker(10);
+	AddChar(slot, bytes, n, 0);
+	TX(LINES_CHANGED_NOTICE, 0, -1);
+}
+
+void Buff::MyExec(BLooper* window, long slot, const char* line)
+{
+	if (line == NULL || line[0] == '\0')
+		return;
+	if (child != 0) {
+		DocAlerts::Beep();
+		return;
+	}
+	int ends[2];
+	if (pipe2(ends, O_CLOEXEC) != 0) {
+		printf("NO PIPE!\n");
+		DocAlerts::Beep();
+		InsertOutput(slot, kNoPipe, strlen(kNoPipe));
+		return;
+	}
+	pipeRead = ends[0];
+	pipeWrite = ends[1];
+	if (command == NULL)
+		command = new char[kCommandSize];
+	strncpy(command, line, kCommandLimit);
+	command[kCommandLimit] = '\0';
+
+	fflush(stdout);
+	pid_t pid = fork();
+	if (pid == 0) {
+		// Only async-signal-safe calls from here on.
+		setpgid(0, 0);
+		sigset_t none;
+		sigemptyset(&none);
+		sigprocmask(SIG_SETMASK, &none, NULL);
+		for (int sig : {SIGINT, SIGTERM, SIGPIPE, SIGQUIT, SIGXFSZ})
+			signal(sig, SIG_DFL);
+		int input = open("/dev/null", O_RDONLY);
+		if (input >= 0)
+			dup2(input, 0);
+		dup2(ends[1], 1);
+		dup2(ends[1], 2);
+		execl("/bin/sh", "/bin/sh", "-c", command, (char*)NULL);
+		static const char kFailed[] = "ARGH! DON'T RETURN!!\n";
+		if (write(1, kFailed, sizeof(kFailed) - 1) < 0)
+			_exit(127);
+		_exit(127);
+	}
+	if (pid < 0) {
+		close(pipeRead);
+		close(pipeWrite);
+		pipeRead = pipeWrite = 0;
+		DocAlerts::Beep();
+		InsertOutput(slot, kNoStart, strlen(kNoStart));
+		return;
+	}
+	setpgid(pid, pid);
+	child = pid;
+
+	reader = spawn_thread(ReaderFunc, "Reader", B_NORMAL_PRIORITY, this);
+	if (reader < 0 || resume_thread(reader) != B_OK) {
+		printf("massive failure in %s (%d)!\n", "UBuffer", 732);
+		reader = 0;
+		// Nobody would read the output: stop the command instead.
+		kill(-pid, SIGKILL);
+		close(pipeRead);
+		close(pipeWrite);
+		pipeRead = pipeWrite = 0;
+		waitpid(pid, NULL, 0);
+		child = 0;
+	}
+}
+
+bool Buff::LockUnlessClosing()
+{
+	while (!fClosing) {
+		if (LockWithTimeout(50000) == B_OK) {
+			if (!fClosing)
+				return true;
+			Unlock();
+		}
+	}
+	return false;
+}
+
+int32 Buff::ReaderFunc(void* document)
+{
+	Buff* buff = static_cast<Buff*>(document);
+	if (!buff->LockUnlessClosing())
+		return 0;
+	int input = buff->pipeRead;
+	pid_t pid = buff->child;
+	close(buff->pipeWrite);
+	buff->pipeWrite = 0;
+	buff->Unlock();
+
+	char* bytes = static_cast<char*>(malloc(kReadSize));
+	for (;;) {
+		ssize_t n = read(input, bytes, kReadSize);
+		if (n < 0 && errno == EINTR)
+			continue;
+		if (n <= 0)
+			break;
+		if (!buff->LockUnlessClosing())
+			break;
+		buff->InsertOutput(SHELL_OUTPUT_MARK, bytes, n);
+		buff->Unlock();
+	}
+	free(bytes);
+
+	int status = 0;
+	while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+	}
+	int code = WIFEXITED(status)     ? WEXITSTATUS(status)
+	           : WIFSIGNALED(status) ? 128 + WTERMSIG(status)
+	                                 : 1;
+	char line[64];
+	if (code == 0)
+		snprintf(line, sizeof(line), "  Execution Complete.\n");
+	else if (unsigned(code) > 9)
+		snprintf(line, sizeof(line), "  Return Code=%d(0x%x)\n", code, unsigned(code));
+	else
+		snprintf(line, sizeof(line), "  Return Code=%d\n", code);
+
+	if (!buff->LockUnlessClosing()) {
+		close(input);
+		return 0;
+	}
+	close(input);
+	buff->pipeRead = 0;
+	buff->child = 0;
+	if (code != 0)
+		DocAlerts::Beep();
+	buff->InsertOutput(SHELL_OUTPUT_MARK, line, strlen(line));
+	buff->reader = 0;
+	buff->Unlock();
+	return 0;
+}
+
+void Buff::CtrlChar(long code)
+{
+	if (child == 0)
+		return;
+	if (code == INTERRUPT_MSG)
+		kill(-child, SIGINT);
+	else if (code == TERMINATE_MSG)
+		kill(-child, SIGTERM);
+}
