@@ -1,6 +1,7 @@
 #include <Window.h>
 
 #include <AppDefs.h>
+#include <Application.h>
 #include <Message.h>
 #include <MessageQueue.h>
 #include <OS.h>
@@ -8,6 +9,7 @@
 
 #include "platform/interface/ViewData.h"
 #include "platform/interface/WindowData.h"
+#include "platform/interface/WindowList.h"
 
 #include <math.h>
 #include <string.h>
@@ -297,6 +299,7 @@ void BWindow::_Init(BRect frame, const char* title, window_look look, window_fee
 	fData->sink = std::make_shared<kit::WindowSink>(this);
 	fData->native = kit::Display().CreateWindow(spec, fData->sink);
 	fData->native->SetBackingStore(fData->store);
+	kit::RegisterWindow(this);
 
 	// The platform's standard shortcuts; they go to the focus view.
 	AddShortcut('X', B_COMMAND_KEY, new BMessage(B_CUT), NULL);
@@ -309,6 +312,8 @@ void BWindow::_Init(BRect frame, const char* title, window_look look, window_fee
 
 BWindow::~BWindow()
 {
+	if (fData->bitmap == nullptr)
+		kit::UnregisterWindow(this);
 	if (fData->alive != nullptr)
 		*fData->alive = false;
 	fData->pulse.reset();
@@ -338,6 +343,8 @@ void BWindow::Quit()
 {
 	if (fData->native && fData->showLevel <= 0)
 		fData->native->Hide();
+	if ((fData->flags & B_QUIT_ON_WINDOW_CLOSE) != 0 && fData->bitmap == nullptr && be_app != NULL)
+		be_app->PostMessage(B_QUIT_REQUESTED);
 	BLooper::Quit();
 }
 

@@ -1,0 +1,122 @@
+#include "platform/interface/WindowList.h"
+
+#include <Window.h>
+
+#include "platform/app/AppHooks.h"
+#include "platform/display/Backend.h"
+#include "platform/interface/CursorAccess.h"
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+namespace kit {
+
+namespace {
+
+std::mutex sWindowsLock;
+std::vector<BWindow*> sWindows;
+bool sCursorHidden = false;
+
+int32 CountWindows()
+{
+	std::lock_guard<std::mutex> guard(sWindowsLock);
+	return (int32)sWindows.size();
+}
+
+BWindow* WindowAt(int32 index)
+{
+	std::lock_guard<std::mutex> guard(sWindowsLock);
+	if (index < 0 || index >= (int32)sWindows.size())
+		return NULL;
+	return sWindows[index];
+}
+
+bool StillThere(BWindow* window)
+{
+	std::lock_guard<std::mutex> guard(sWindowsLock);
+	return std::find(sWindows.begin(), sWindows.end(), window) != sWindows.end();
+}
+
+bool QuitAllWindows(bool force)
+{
+	std::vector<BWindow*> windows;
+	{
+		std::lock_guard<std::mutex> guard(sWindowsLock);
+		windows = sWindows;
+	}
+	for (BWindow* window : windows) {
+		if (!StillThere(window) || !window->Lock())
+			continue;
+		if (!force && !window->QuitRequested()) {
+			window->Unlock();
+			return false;
+		}
+		window->Quit();
+	}
+	return true;
+}
+
+void ShowCursor()
+{
+	sCursorHidden = false;
+	if (DisplayOpen())
+		Display().SetCursorHidden(false);
+}
+
+void HideCursor()
+{
+	sCursorHidden = true;
+	if (DisplayOpen())
+		Display().SetCursorHidden(true);
+}
+
+void ObscureCursor()
+{
+	// Hidden until the pointer moves; the display shows it again itself.
+	if (DisplayOpen())
+		Display().SetCursorHidden(true);
+}
+
+bool IsCursorHidden()
+{
+	return sCursorHidden;
+}
+
+void SetCursorData(const void* data)
+{
+	if (DisplayOpen())
+		Display().SetCursor(ShapeForCursorData(data));
+}
+
+void SetCursor(const BCursor* cursor, bool sync)
+{
+	if (cursor != NULL && DisplayOpen())
+		Display().SetCursor(CursorAccess::ShapeOf(*cursor));
+}
+
+const WindowHooks kHooks = {CountWindows,  WindowAt,       QuitAllWindows, ShowCursor, HideCursor,
+                            ObscureCursor, IsCursorHidden, SetCursorData,  SetCursor};
+
+void InstallHooks()
+{
+	static std::once_flag once;
+	std::call_once(once, [] { SetWindowHooks(&kHooks); });
+}
+
+} // namespace
+
+void RegisterWindow(BWindow* window)
+{
+	InstallHooks();
+	std::lock_guard<std::mutex> guard(sWindowsLock);
+	sWindows.push_back(window);
+}
+
+void UnregisterWindow(BWindow* window)
+{
+	std::lock_guard<std::mutex> guard(sWindowsLock);
+	sWindows.erase(std::remove(sWindows.begin(), sWindows.end(), window), sWindows.end());
+}
+
+} // namespace kit

@@ -1,0 +1,56 @@
+#include <Bitmap.h>
+#include <Window.h>
+
+#include "platform/app/AppHooks.h"
+#include "platform/display/headless/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+class StubbornWindow : public BWindow {
+public:
+	explicit StubbornWindow(bool* allow)
+	    : BWindow(BRect(0, 0, 49, 49), "stubborn", B_TITLED_WINDOW, 0), fAllow(allow)
+	{
+	}
+	bool QuitRequested() override { return *fAllow; }
+
+private:
+	bool* fAllow;
+};
+
+bool Listed(const kit::WindowHooks* hooks, BWindow* window)
+{
+	for (int32 i = 0; i < hooks->countWindows(); i++) {
+		if (hooks->windowAt(i) == window)
+			return true;
+	}
+	return false;
+}
+
+TEST(WindowListTest, TheApplicationSeesItsWindowsButNotBitmaps)
+{
+	kit::test::UseHeadless();
+	bool allow = false;
+	StubbornWindow* window = new StubbornWindow(&allow);
+	BBitmap bitmap(BRect(0, 0, 9, 9), B_RGB32, true);
+	const kit::WindowHooks* hooks = kit::GetWindowHooks();
+	ASSERT_NE(hooks, nullptr);
+	EXPECT_TRUE(Listed(hooks, window));
+	for (int32 i = 0; i < hooks->countWindows(); i++)
+		EXPECT_NE(hooks->windowAt(i)->Title(), std::string("offscreen bitmap"));
+	EXPECT_EQ(hooks->windowAt(-1), (BWindow*)NULL);
+
+	window->Show();
+	ASSERT_TRUE(kit::test::Sync(window));
+	EXPECT_FALSE(hooks->quitAllWindows(false)) << "a window refused";
+	EXPECT_TRUE(Listed(hooks, window));
+	allow = true;
+	EXPECT_TRUE(hooks->quitAllWindows(false));
+	EXPECT_FALSE(Listed(hooks, window));
+}
+
+} // namespace
