@@ -79,6 +79,7 @@ int32 RunColour(int32 charClass, const char* run, int32 length)
 
 int32 FindString(const char* text, int32 length, int32* start, int32* end)
 {
+	InitHashTable();
 	enum { NORMAL, IN_STRING, IN_COMMENT } state = NORMAL;
 	int32 previous = OTHER_CHAR;
 	int32 run = -1;
@@ -169,14 +170,16 @@ int32 FindString(const char* text, int32 length, int32* start, int32* end)
 
 int32 QuickCheck(const char* word, int32 length)
 {
+	InitHashTable();
 	if (word == NULL || length <= 0 || word[0] == '\0')
 		return PLAIN_COLOUR;
-	InitHashTable();
-	if (cpphash->Contains(word, length))
+	// One hash serves the three tables.
+	const int32 bucket = Hash::HashFunc(word, length);
+	if (Hash::HashCompare(cpphash->buckets[bucket], word, length))
 		return CPP_COLOUR;
-	if (behash->Contains(word, length))
+	if (Hash::HashCompare(behash->buckets[bucket], word, length))
 		return BE_COLOUR;
-	if (consthash->Contains(word, length))
+	if (Hash::HashCompare(consthash->buckets[bucket], word, length))
 		return CONST_COLOUR;
 	if (IsInteger(word, length))
 		return INTEGER_COLOUR;
