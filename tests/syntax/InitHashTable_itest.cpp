@@ -244,6 +244,29 @@ TEST_F(InitHashTableTest, EmptyOrUnendedFirstListIsReported)
 	}
 }
 
+// The build attaches the three lists to the program itself.
+TEST(ProgramResourcesTest, VornCarriesTheThreeLists)
+{
+	const std::string program = std::string(VORN_BINARY_DIR) + "/vorn";
+	ASSERT_TRUE(std::filesystem::exists(program)) << "build the vorn target first";
+	BFile file(program.c_str(), B_READ_ONLY);
+	ASSERT_EQ(file.InitCheck(), B_OK);
+	BResources resources(&file);
+	ASSERT_EQ(resources.InitCheck(), B_OK);
+	const char* names[3] = {"tokens_cpp.txt", "tokens_be.txt", "tokens_const.txt"};
+	for (int32 id = 1; id <= 3; id++) {
+		const std::string list = ListText(names[id - 1]);
+		const char* name = NULL;
+		size_t size = 0;
+		ASSERT_TRUE(resources.GetResourceInfo(TOKEN_RESOURCE_TYPE, id, &name, &size)) << id;
+		EXPECT_STREQ(name, names[id - 1]);
+		ASSERT_EQ(size, list.size()) << names[id - 1];
+		std::string data(size, '\0');
+		ASSERT_EQ(resources.ReadResource(TOKEN_RESOURCE_TYPE, id, data.data(), 0, size), B_OK);
+		EXPECT_TRUE(data == list) << names[id - 1] << " differs from its list file";
+	}
+}
+
 } // namespace
 
 int main(int argc, char** argv)
