@@ -1,3 +1,4 @@
+#include <Autolock.h>
 #include <Handler.h>
 #include <Looper.h>
 #include <Message.h>
@@ -408,6 +409,29 @@ TEST(Looper, LooperForThreadAndMessengerTargets)
 	ASSERT_TRUE(messenger.LockTarget());
 	looper->Quit();
 	EXPECT_EQ(BLooper::LooperForThread(thread), nullptr);
+}
+
+TEST(Autolock, LocksLockersAndLoopersForItsScope)
+{
+	BLocker locker;
+	{
+		BAutolock lock(locker);
+		EXPECT_TRUE(lock.IsLocked());
+		EXPECT_TRUE(locker.IsLocked());
+	}
+	EXPECT_FALSE(locker.IsLocked());
+
+	RecordingLooper* looper = new RecordingLooper;
+	looper->Run();
+	{
+		BAutolock lock(looper);
+		EXPECT_TRUE(looper->IsLocked());
+		lock.Unlock();
+		EXPECT_FALSE(looper->IsLocked());
+	}
+	EXPECT_FALSE(looper->IsLocked());
+	ASSERT_TRUE(looper->Lock());
+	looper->Quit();
 }
 
 TEST(MessageQueue, RemoveMessageIsExactUnderConcurrentAdds)

@@ -1,4 +1,3 @@
-#include <Autolock.h>
 #include <DataIO.h>
 #include <List.h>
 #include <Locker.h>
@@ -120,17 +119,6 @@ TEST(Locker, UnlockByAStrangerIsIgnored)
 	std::thread([&] { locker.Unlock(); }).join();
 	EXPECT_TRUE(locker.IsLocked());
 	locker.Unlock();
-}
-
-TEST(Locker, AutolockReleases)
-{
-	BLocker locker;
-	{
-		BAutolock lock(locker);
-		EXPECT_TRUE(lock.IsLocked());
-		EXPECT_TRUE(locker.IsLocked());
-	}
-	EXPECT_FALSE(locker.IsLocked());
 }
 
 TEST(DataIO, MallocIOGrowsAndMemoryIOStopsAtItsEnd)
