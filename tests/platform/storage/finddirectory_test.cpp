@@ -1,0 +1,159 @@
+#include <Directory.h>
+#include <Entry.h>
+#include <FindDirectory.h>
+#include <Path.h>
+
+#include "StorageTestSupport.h"
+
+#include "platform/storage/PlatformPaths.h"
+#include "platform/storage/Trash.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+// Points HOME and the XDG folders into the test folder.
+class FindDirectoryTest : public TempFolderTest {
+protected:
+	void SetUp() override
+	{
+		TempFolderTest::SetUp();
+		for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+			const char* value = getenv(name);
+			fSaved.push_back({name, value != NULL, value != NULL ? value : ""});
+		}
+		MakeFolder("home");
+		setenv("HOME", Path("home").c_str(), 1);
+		unsetenv("XDG_CONFIG_HOME");
+		unsetenv("XDG_DATA_HOME");
+	}
+
+	void TearDown() override
+	{
+		for (const Saved& saved : fSaved) {
+			if (saved.set)
+				setenv(saved.name, saved.value.c_str(), 1);
+			else
+				unsetenv(saved.name);
+		}
+		TempFolderTest::TearDown();
+	}
+
+	std::string Find(directory_which which, bool create = false)
+	{
+		BPath path;
+		status_t status = find_directory(which, &path, create);
+		return status == B_OK ? path.Path() : "<error>";
+	}
+
+	struct Saved {
+		const char* name;
+		bool set;
+		std::string value;
+	};
+	std::vector<Saved> fSaved;
+};
+
+TEST_F(FindDirectoryTest, SettingsFollowXdgConfigHome)
+{
+	EXPECT_EQ(Find(B_USER_SETTINGS_DIRECTORY), Path("home/.config"));
+	EXPECT_EQ(Find(B_USER_DIRECTORY), Path("home"));
+	MakeFolder("config");
+	setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
+	EXPECT_EQ(Find(B_USER_SETTINGS_DIRECTORY), Path("config"));
+	// A relative value is not a base folder.
+	setenv("XDG_CONFIG_HOME", "relative", 1);
+	EXPECT_EQ(Find(B_USER_SETTINGS_DIRECTORY), Path("home/.config"));
+
+	char buffer[B_PATH_NAME_LENGTH];
+	ASSERT_EQ(find_directory(B_USER_SETTINGS_DIRECTORY, -1, false, buffer, sizeof(buffer)), B_OK);
+	EXPECT_EQ(std::string(buffer), Path("home/.config"));
+	EXPECT_EQ(find_directory(B_USER_SETTINGS_DIRECTORY, -1, false, buffer, 4), B_NAME_TOO_LONG);
+}
+
+TEST_F(FindDirectoryTest, CreateItMakesTheFolder)
+{
+	setenv("XDG_CONFIG_HOME", Path("deep/config").c_str(), 1);
+	EXPECT_FALSE(Exists(Path("deep/config")));
+	EXPECT_EQ(Find(B_USER_SETTINGS_DIRECTORY, true), Path("deep/config"));
+	EXPECT_TRUE(BEntry(Path("deep/config").c_str()).IsDirectory());
+}
+
+TEST_F(FindDirectoryTest, TrashIsTheFreedesktopTrash)
+{
+	EXPECT_EQ(Find(B_TRASH_DIRECTORY), Path("home/.local/share/Trash/files"));
+	setenv("XDG_DATA_HOME", Path("data").c_str(), 1);
+	EXPECT_EQ(Find(B_TRASH_DIRECTORY, true), Path("data/Trash/files"));
+	EXPECT_TRUE(Exists(Path("data/Trash/info")));
+}
+
+TEST_F(FindDirectoryTest, PlatformPathsMapToThisSystem)
+{
+	EXPECT_EQ(kit::native_path("/boot/home"), Path("home"));
+	EXPECT_EQ(kit::native_path("/boot/home/project"), Path("home/project"));
+	EXPECT_EQ(kit::native_path("/boot/homework"), "/boot/homework");
+	EXPECT_EQ(kit::native_path("/boot/develop/etc/makefile-engine"),
+	          kit::develop_folder() + "/etc/makefile-engine");
+	EXPECT_EQ(kit::native_path("/tmp/x"), "/tmp/x");
+}
+
+class TrashTest : public FindDirectoryTest {
+protected:
+	void SetUp() override
+	{
+		FindDirectoryTest::SetUp();
+		setenv("XDG_DATA_HOME", Path("data").c_str(), 1);
+	}
+
+	std::string Info(const std::string& name)
+	{
+		return ReadFile(Path("data/Trash/info/" + name + ".trashinfo"));
+	}
+};
+
+TEST_F(TrashTest, MovingAnEntryIntoTheTrashRecordsWhereItCameFrom)
+{
+	MakeFolder("project");
+	MakeFile("project/old file.cpp", "code");
+	BPath trashPath;
+	ASSERT_EQ(find_directory(B_TRASH_DIRECTORY, &trashPath, true), B_OK);
+	BDirectory trash(trashPath.Path());
+	BEntry entry(Path("project/old file.cpp").c_str());
+	ASSERT_EQ(entry.MoveTo(&trash, NULL, true), B_OK);
+
+	EXPECT_FALSE(Exists(Path("project/old file.cpp")));
+	EXPECT_EQ(ReadFile(Path("data/Trash/files/old file.cpp")), "code");
+	std::string info = Info("old file.cpp");
+	EXPECT_EQ(info.rfind("[Trash Info]\nPath=", 0), 0u) << info;
+	EXPECT_NE(info.find("Path=" + Path("project/old%20file.cpp") + "\n"), std::string::npos)
+	    << info;
+	EXPECT_NE(info.find("\nDeletionDate=2"), std::string::npos) << info;
+
+	// Replacing an entry of the same name replaces its record too.
+	MakeFile("project/old file.cpp", "newer");
+	BEntry again(Path("project/old file.cpp").c_str());
+	EXPECT_EQ(again.MoveTo(&trash, NULL, false), B_FILE_EXISTS);
+	ASSERT_EQ(again.MoveTo(&trash, NULL, true), B_OK);
+	EXPECT_EQ(ReadFile(Path("data/Trash/files/old file.cpp")), "newer");
+	EXPECT_FALSE(Exists(Path("data/Trash/info/old file.cpp.trashinfo.pending")));
+}
+
+TEST_F(TrashTest, MoveToTrashPicksAFreeName)
+{
+	MakeFile("a.txt", "1");
+	std::string first, second;
+	ASSERT_EQ(kit::move_to_trash(Path("a.txt").c_str(), &first), B_OK);
+	MakeFile("a.txt", "2");
+	ASSERT_EQ(kit::move_to_trash(Path("a.txt").c_str(), &second), B_OK);
+	EXPECT_EQ(first, "a.txt");
+	EXPECT_NE(second, first);
+	EXPECT_EQ(ReadFile(Path("data/Trash/files/" + first)), "1");
+	EXPECT_EQ(ReadFile(Path("data/Trash/files/" + second)), "2");
+	EXPECT_NE(Info(second).find("Path=" + Path("a.txt")), std::string::npos);
+	EXPECT_EQ(kit::move_to_trash(Path("a.txt").c_str()), B_ENTRY_NOT_FOUND);
+}
+
+TEST(TrashEncoding, PathsArePercentEncoded)
+{
+	EXPECT_EQ(kit::trash_encode_path("/a b/c%d/ü"), "/a%20b/c%25d/%C3%BC");
+	EXPECT_EQ(kit::trash_encode_path("/plain-name_1.txt~"), "/plain-name_1.txt~");
+}
