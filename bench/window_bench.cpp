@@ -76,7 +76,7 @@ void BM_FullRepaintAndBlit(benchmark::State& state)
 	state.counters["frames/s"] =
 	    benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_FullRepaintAndBlit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRepaintAndBlit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Fill and blit the whole window from another thread, without text.
 void BM_FillAndBlit(benchmark::State& state)

@@ -541,11 +541,12 @@ void WindowData::DoUpdate()
 	if (update.CountRects() == 0)
 		return;
 	bool wasInUpdate = inUpdate;
+	BRegion outerClip = updateClip;
 	inUpdate = true;
 	updateClip = update;
 	DrawTree(this, top, update);
 	inUpdate = wasInUpdate;
-	updateClip.MakeEmpty();
+	updateClip = outerClip;
 	EndDraw(update.FrameInt());
 }
 

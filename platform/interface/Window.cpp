@@ -7,6 +7,7 @@
 #include <OS.h>
 #include <View.h>
 
+#include "platform/interface/CursorAccess.h"
 #include "platform/interface/ViewData.h"
 #include "platform/interface/WindowData.h"
 #include "platform/interface/WindowList.h"
@@ -717,6 +718,16 @@ void BWindow::_Mouse(BMessage* message)
 				deliverTo(view, [transit](BView* v, BPoint p) { v->MouseMoved(p, transit, NULL); });
 			};
 			BView* last = fData->lastMouseView;
+			if (last != under && fData->native) {
+				// A view's own cursor shows while the pointer is over it.
+				const BCursor* cursor = under != nullptr ? ViewData::Of(under)->cursor : nullptr;
+				bool lastHadOne = last != nullptr && InWindow(this, last) &&
+				                  ViewData::Of(last)->cursor != nullptr;
+				if (cursor != nullptr)
+					fData->native->SetCursor(kit::CursorAccess::ShapeOf(*cursor));
+				else if (lastHadOne)
+					fData->native->SetCursor(kit::PointerShape());
+			}
 			if (last != nullptr && last != under && InWindow(this, last))
 				tell(last);
 			fData->lastMouseView = under;

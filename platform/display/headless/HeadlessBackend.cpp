@@ -111,7 +111,17 @@ void HeadlessWindow::GetPointer(float* x, float* y, uint32* buttons)
 	*buttons = fButtons;
 }
 
-void HeadlessWindow::SetCursor(const PointerShape&) {}
+void HeadlessWindow::SetCursor(const PointerShape& cursor)
+{
+	std::lock_guard<std::mutex> guard(fLock);
+	fCursor = cursor;
+}
+
+PointerShape HeadlessWindow::Cursor()
+{
+	std::lock_guard<std::mutex> guard(fLock);
+	return fCursor;
+}
 
 void HeadlessWindow::Inject(BMessage* message)
 {

@@ -36,6 +36,7 @@ public:
 	// What has been blitted (0x00RRGGBB), or 0 outside the window.
 	uint32 ScreenPixel(int32 x, int32 y);
 	WindowSpec Spec();
+	PointerShape Cursor();
 	bool Shown();
 	int32 BlitCount();
 
@@ -48,6 +49,7 @@ private:
 	int32 fScreenWidth = 0;
 	int32 fScreenHeight = 0;
 	bool fShown = false;
+	PointerShape fCursor;
 	int32 fBlits = 0;
 	float fPointerX = -1;
 	float fPointerY = -1;

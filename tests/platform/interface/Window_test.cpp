@@ -1,8 +1,11 @@
 #include <AppDefs.h>
+#include <Cursor.h>
 #include <Message.h>
 #include <MessageQueue.h>
 
 #include "WindowFixture.h"
+
+#include "platform/display/headless/HeadlessBackend.h"
 
 #include <atomic>
 #include <chrono>
@@ -208,6 +211,25 @@ TEST_F(WindowTest, MouseTransitsFollowThePointerAcrossViews)
 		          (std::vector<std::string>{"entered 10,10", "inside 20,21", "exited 60,10"}));
 		EXPECT_EQ(right->events, (std::vector<std::string>{"entered 10,10", "exited -51,-1"}));
 	});
+}
+
+TEST_F(WindowTest, AViewCursorShowsWhileThePointerIsOverTheView)
+{
+	BCursor beam(B_CURSOR_ID_I_BEAM);
+	BView* text = new BView(BRect(0, 0, 49, 49), "text", B_FOLLOW_NONE, 0);
+	BView* plain = new BView(BRect(50, 0, 99, 49), "plain", B_FOLLOW_NONE, 0);
+	window->AddChild(text);
+	window->AddChild(plain);
+	text->SetViewCursor(&beam);
+	ShowAndSettle();
+	kit::HeadlessWindow* native = kit::test::NativeOf(window);
+	ASSERT_NE(native, nullptr);
+	kit::test::SendMouseMoved(window, BPoint(10, 10));
+	ASSERT_TRUE(kit::test::Sync(window));
+	EXPECT_EQ(native->Cursor().kind, kit::PointerShape::kIBeam);
+	kit::test::SendMouseMoved(window, BPoint(60, 10));
+	ASSERT_TRUE(kit::test::Sync(window));
+	EXPECT_EQ(native->Cursor().kind, kit::PointerShape::kDefault);
 }
 
 TEST_F(WindowTest, MouseDownGoesToTheViewUnderThePointerInItsCoordinates)
