@@ -40,10 +40,10 @@ thread_local Thread* sCurrentThread = nullptr;
 
 class ThreadTable {
 public:
-	void Add(const std::shared_ptr<Thread>& thread)
+	void Add(const std::shared_ptr<Thread>& thread, thread_id id)
 	{
 		std::lock_guard<std::mutex> guard(fLock);
-		fThreads[thread->id] = thread;
+		fThreads[id] = thread;
 	}
 
 	std::shared_ptr<Thread> Get(thread_id id)
@@ -75,6 +75,7 @@ public:
 	{
 		std::lock_guard<std::mutex> guard(fLock);
 		for (const auto& [id, thread] : fThreads) {
+			std::lock_guard<std::mutex> threadGuard(thread->lock);
 			if (thread->name == name && thread->state != ThreadState::kFinished)
 				return id;
 		}
@@ -168,10 +169,15 @@ thread_id spawn_thread(thread_func function, const char* name, int32 priority, v
 		return B_NO_MORE_THREADS;
 	}
 	SetSystemName(handle, thread->name);
-	std::unique_lock<std::mutex> lock(thread->lock);
-	thread->changed.wait(lock, [&] { return thread->id >= 0; });
-	Threads().Add(thread);
-	return thread->id;
+	thread_id id;
+	{
+		std::unique_lock<std::mutex> lock(thread->lock);
+		thread->changed.wait(lock, [&] { return thread->id >= 0; });
+		id = thread->id;
+	}
+	// The table's lock comes before a thread's lock.
+	Threads().Add(thread, id);
+	return id;
 }
 
 status_t resume_thread(thread_id id)
