@@ -160,12 +160,38 @@ std::vector<std::string> PathsFromUriList(const std::string& list)
 	return paths;
 }
 
+namespace {
+
+std::atomic<X11Backend*> sOpenBackend{nullptr};
+
+// At exit the display thread stops before static objects go: the server may
+// be gone by then, and the process is ending anyway.
+void StopAtExit()
+{
+	if (X11Backend* backend = sOpenBackend.exchange(nullptr))
+		backend->StopForExit();
+}
+
+} // namespace
+
 std::unique_ptr<DisplayBackend> X11Backend::Open(std::string* error)
 {
 	std::unique_ptr<X11Backend> backend(new X11Backend);
 	if (!backend->_Open(error))
 		return nullptr;
+	sOpenBackend = backend.get();
+	std::atexit(&StopAtExit);
 	return backend;
+}
+
+void X11Backend::StopForExit()
+{
+	if (fThread.joinable()) {
+		fStop = true;
+		Wake();
+		fThread.join();
+	}
+	fExiting = true;
 }
 
 bool X11Backend::_Open(std::string* error)
@@ -285,6 +311,10 @@ bool X11Backend::_Open(std::string* error)
 
 X11Backend::~X11Backend()
 {
+	X11Backend* self = this;
+	sOpenBackend.compare_exchange_strong(self, nullptr);
+	if (fExiting)
+		return;
 	if (fThread.joinable()) {
 		fStop = true;
 		Wake();

@@ -133,6 +133,8 @@ public:
 	// Wakes the display thread after a call that may have read events.
 	void Wake();
 	bool OnDisplayThread() const { return std::this_thread::get_id() == fThread.get_id(); }
+	// Stops the display thread for good; the connection stays as it is.
+	void StopForExit();
 
 private:
 	X11Backend() = default;
@@ -165,6 +167,7 @@ private:
 
 	std::thread fThread;
 	std::atomic<bool> fStop{false};
+	bool fExiting = false;
 	int fWakePipe[2] = {-1, -1};
 
 	std::mutex fWindowsLock; // the map, and delivery to the windows in it

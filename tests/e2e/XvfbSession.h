@@ -1,0 +1,188 @@
+// Helpers for end-to-end tests: a private Xvfb server, input through
+// xdotool, and screenshots taken with ImageMagick's import.
+#ifndef VORN_TESTS_E2E_XVFB_SESSION_H
+#define VORN_TESTS_E2E_XVFB_SESSION_H
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace e2e {
+
+// Runs a program (no shell) with the environment of this process; answers its
+// exit status, or -1 when it could not be started or was killed.
+inline int RunProgram(const std::vector<std::string>& argv)
+{
+	std::vector<char*> args;
+	for (const std::string& arg : argv)
+		args.push_back(const_cast<char*>(arg.c_str()));
+	args.push_back(nullptr);
+	pid_t pid;
+	if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
+		return -1;
+	int status;
+	while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+	}
+	return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A screenshot as 0x00RRGGBB pixels.
+struct Screenshot {
+	int width = 0;
+	int height = 0;
+	std::vector<unsigned int> pixels;
+
+	unsigned int At(int x, int y) const
+	{
+		if (x < 0 || y < 0 || x >= width || y >= height)
+			return 0xffffffffu;
+		return pixels[(size_t)y * width + x];
+	}
+};
+
+// Reads a binary PPM (P6) with 8 or 16 bits a sample.
+inline bool ReadPPM(const std::string& path, Screenshot* shot)
+{
+	FILE* file = fopen(path.c_str(), "rb");
+	if (file == nullptr)
+		return false;
+	int width = 0, height = 0, max = 0;
+	bool ok = fscanf(file, "P6 %d %d %d", &width, &height, &max) == 3 && max > 0 && max <= 65535 &&
+	          width > 0 && height > 0 && fgetc(file) != EOF;
+	if (ok) {
+		size_t sample = max > 255 ? 2 : 1;
+		std::vector<unsigned char> bytes((size_t)width * height * 3 * sample);
+		ok = fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+		if (ok) {
+			shot->width = width;
+			shot->height = height;
+			shot->pixels.resize((size_t)width * height);
+			auto channel = [&](size_t index) -> unsigned int {
+				unsigned int value =
+				    sample == 2 ? ((unsigned int)bytes[index * 2] << 8) | bytes[index * 2 + 1]
+				                : bytes[index];
+				return (value * 255 + max / 2) / max;
+			};
+			for (size_t i = 0; i < shot->pixels.size(); i++) {
+				shot->pixels[i] =
+				    (channel(i * 3) << 16) | (channel(i * 3 + 1) << 8) | channel(i * 3 + 2);
+			}
+		}
+	}
+	fclose(file);
+	return ok;
+}
+
+// An Xvfb server on a display number it picks itself, stopped on destruction.
+// The constructor sets DISPLAY for this process and the programs it runs.
+class XvfbSession {
+public:
+	explicit XvfbSession(int width = 1280, int height = 1024)
+	{
+		char folder[] = "/tmp/vorn-e2e-XXXXXX";
+		if (mkdtemp(folder) == nullptr)
+			return;
+		fFolder = folder;
+		int fds[2];
+		if (pipe(fds) != 0)
+			return;
+		std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+		std::string displayFd = std::to_string(fds[1]);
+		const char* argv[] = {"Xvfb",     "-displayfd",   displayFd.c_str(), "-screen",
+		                      "0",        screen.c_str(), "-nolisten",       "tcp",
+		                      "-noreset", nullptr};
+		std::string log = fFolder + "/xvfb.log";
+		// Xvfb also ends when this process dies without cleaning up.
+		fPid = fork();
+		if (fPid == 0) {
+			prctl(PR_SET_PDEATHSIG, SIGTERM);
+			close(fds[0]);
+			int logFd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+			if (logFd >= 0) {
+				dup2(logFd, 1);
+				dup2(logFd, 2);
+			}
+			execvp("Xvfb", const_cast<char* const*>(argv));
+			_exit(127);
+		}
+		close(fds[1]);
+		if (fPid < 0) {
+			close(fds[0]);
+			return;
+		}
+		// Xvfb writes the display number once it accepts connections.
+		std::string number;
+		pollfd pfd = {fds[0], POLLIN, 0};
+		while (poll(&pfd, 1, 10000) > 0) {
+			char c;
+			if (read(fds[0], &c, 1) != 1 || c == '\n')
+				break;
+			number += c;
+		}
+		close(fds[0]);
+		if (number.empty())
+			return;
+		fDisplay = ":" + number;
+		setenv("DISPLAY", fDisplay.c_str(), 1);
+	}
+
+	~XvfbSession()
+	{
+		if (fPid > 0) {
+			kill(fPid, SIGTERM);
+			int status;
+			waitpid(fPid, &status, 0);
+		}
+		if (!fFolder.empty())
+			RunProgram({"rm", "-rf", fFolder});
+	}
+
+	XvfbSession(const XvfbSession&) = delete;
+	XvfbSession& operator=(const XvfbSession&) = delete;
+
+	bool Ok() const { return !fDisplay.empty(); }
+	const std::string& DisplayName() const { return fDisplay; }
+	// A private folder for files of this session.
+	const std::string& Folder() const { return fFolder; }
+
+	// xdotool with the given arguments, e.g. {"mousemove", "10", "20"}.
+	bool XDoTool(const std::vector<std::string>& arguments) const
+	{
+		std::vector<std::string> argv = {"xdotool"};
+		argv.insert(argv.end(), arguments.begin(), arguments.end());
+		return RunProgram(argv) == 0;
+	}
+
+	// The whole screen, through `import -window root`; also kept as a PNG in
+	// the session folder under the given name when one is given.
+	bool TakeScreenshot(Screenshot* shot, const std::string& keepAs = "") const
+	{
+		std::string path = fFolder + "/screen.ppm";
+		if (RunProgram({"import", "-window", "root", "-depth", "8", "ppm:" + path}) != 0)
+			return false;
+		if (!keepAs.empty())
+			RunProgram({"convert", path, fFolder + "/" + keepAs});
+		return ReadPPM(path, shot);
+	}
+
+private:
+	pid_t fPid = -1;
+	std::string fDisplay;
+	std::string fFolder;
+};
+
+} // namespace e2e
+
+#endif

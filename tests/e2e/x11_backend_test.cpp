@@ -1,0 +1,424 @@
+// The X11 display under a private Xvfb: what xdotool does to a native window
+// arrives as platform messages, blitted pixels reach the screen, and the
+// clipboard and file drops work with other X clients.
+#include <AppDefs.h>
+#include <Entry.h>
+#include <InterfaceDefs.h>
+#include <Message.h>
+#include <Path.h>
+#include <Point.h>
+
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "platform/display/Backend.h"
+#include "tests/e2e/XvfbSession.h"
+
+namespace {
+
+e2e::XvfbSession& Session()
+{
+	static e2e::XvfbSession session;
+	return session;
+}
+
+class RecordingSink : public kit::EventSink {
+public:
+	void Deliver(BMessage* message) override
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		fMessages.emplace_back(message);
+		fChanged.notify_all();
+	}
+
+	// Waits for a message after the ones already taken that matches; the
+	// messages before it are taken too.
+	bool Next(const std::function<bool(const BMessage&)>& matches, BMessage* found,
+	          int milliseconds = 5000)
+	{
+		std::unique_lock<std::mutex> lock(fLock);
+		auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+		while (true) {
+			for (; fTaken < fMessages.size(); fTaken++) {
+				if (matches(*fMessages[fTaken])) {
+					*found = *fMessages[fTaken++];
+					return true;
+				}
+			}
+			if (fChanged.wait_until(lock, deadline) == std::cv_status::timeout)
+				return false;
+		}
+	}
+
+	bool NextWhat(uint32 what, BMessage* found, int milliseconds = 5000)
+	{
+		return Next([what](const BMessage& m) { return m.what == what; }, found, milliseconds);
+	}
+
+private:
+	std::mutex fLock;
+	std::condition_variable fChanged;
+	std::vector<std::unique_ptr<BMessage>> fMessages;
+	size_t fTaken = 0;
+};
+
+const int kLeft = 50, kTop = 60, kWidth = 200, kHeight = 150;
+
+class X11BackendTest : public testing::Test {
+protected:
+	void SetUp() override
+	{
+		ASSERT_TRUE(Session().Ok()) << "Xvfb did not start";
+		fSink = std::make_shared<RecordingSink>();
+		kit::WindowSpec spec;
+		spec.left = kLeft;
+		spec.top = kTop;
+		spec.width = kWidth;
+		spec.height = kHeight;
+		spec.title = "e2e window";
+		fWindow = kit::Display().CreateWindow(spec, fSink);
+		fStore = std::make_shared<kit::Surface>(kWidth, kHeight);
+		PaintStore();
+		fWindow->SetBackingStore(fStore);
+		fWindow->Show();
+		BMessage activated;
+		ASSERT_TRUE(fSink->NextWhat(B_WINDOW_ACTIVATED, &activated));
+	}
+
+	void TearDown() override { fWindow.reset(); }
+
+	// White with a red block at (10, 10)-(59, 39) and a blue pixel at (100, 100).
+	void PaintStore()
+	{
+		std::lock_guard<std::mutex> lock(fStore->Mutex());
+		uint8* data = fStore->Data();
+		for (int y = 0; y < kHeight; y++) {
+			uint32* row = (uint32*)(data + (size_t)y * fStore->Stride());
+			for (int x = 0; x < kWidth; x++) {
+				bool red = x >= 10 && x <= 59 && y >= 10 && y <= 39;
+				row[x] = red ? 0xff0000 : 0xffffff;
+			}
+			if (y == 100)
+				row[100] = 0x0000ff;
+		}
+		cairo_surface_mark_dirty(fStore->Cairo());
+	}
+
+	bool WaitForScreenPixel(int x, int y, unsigned int rgb)
+	{
+		for (int attempt = 0; attempt < 50; attempt++) {
+			e2e::Screenshot shot;
+			if (Session().TakeScreenshot(&shot) && shot.At(x, y) == rgb)
+				return true;
+			std::this_thread::sleep_for(std::chrono::milliseconds(100));
+		}
+		return false;
+	}
+
+	std::shared_ptr<RecordingSink> fSink;
+	std::unique_ptr<kit::DisplayWindow> fWindow;
+	std::shared_ptr<kit::Surface> fStore;
+};
+
+TEST_F(X11BackendTest, ExposureShowsTheBackingStore)
+{
+	EXPECT_TRUE(WaitForScreenPixel(kLeft + 10, kTop + 10, 0xff0000));
+	e2e::Screenshot shot;
+	ASSERT_TRUE(Session().TakeScreenshot(&shot, "exposed.png"));
+	// The block's edges are inclusive: 59 is red, 60 is not.
+	EXPECT_EQ(0xff0000u, shot.At(kLeft + 59, kTop + 39));
+	EXPECT_EQ(0xffffffu, shot.At(kLeft + 60, kTop + 39));
+	EXPECT_EQ(0xffffffu, shot.At(kLeft + 59, kTop + 40));
+	EXPECT_EQ(0x0000ffu, shot.At(kLeft + 100, kTop + 100));
+}
+
+TEST_F(X11BackendTest, BlitShowsNewDrawing)
+{
+	ASSERT_TRUE(WaitForScreenPixel(kLeft + 10, kTop + 10, 0xff0000));
+	{
+		std::lock_guard<std::mutex> lock(fStore->Mutex());
+		uint32* row = (uint32*)(fStore->Data() + (size_t)120 * fStore->Stride());
+		for (int x = 150; x < 170; x++)
+			row[x] = 0x00ff00;
+		cairo_surface_mark_dirty(fStore->Cairo());
+	}
+	fWindow->Blit(150, 120, 169, 120);
+	fWindow->Flush();
+	EXPECT_TRUE(WaitForScreenPixel(kLeft + 160, kTop + 120, 0x00ff00));
+}
+
+TEST_F(X11BackendTest, PointerMovesAndClicks)
+{
+	ASSERT_TRUE(
+	    Session().XDoTool({"mousemove", std::to_string(kLeft + 30), std::to_string(kTop + 40)}));
+	BMessage moved;
+	ASSERT_TRUE(fSink->Next(
+	    [](const BMessage& m) {
+		    BPoint where;
+		    return m.what == B_MOUSE_MOVED && m.FindPoint("where", &where) == B_OK &&
+		           where == BPoint(30, 40);
+	    },
+	    &moved));
+	EXPECT_EQ(0, moved.GetInt32("buttons", -1));
+
+	ASSERT_TRUE(Session().XDoTool({"click", "1"}));
+	BMessage down, up;
+	ASSERT_TRUE(fSink->NextWhat(B_MOUSE_DOWN, &down));
+	EXPECT_EQ(1, down.GetInt32("buttons", 0));
+	EXPECT_EQ(1, down.GetInt32("clicks", 0));
+	BPoint where;
+	ASSERT_EQ(B_OK, down.FindPoint("where", &where));
+	EXPECT_EQ(BPoint(30, 40), where);
+	ASSERT_EQ(B_OK, down.FindPoint("screen_where", &where));
+	EXPECT_EQ(BPoint(kLeft + 30, kTop + 40), where);
+	ASSERT_TRUE(fSink->NextWhat(B_MOUSE_UP, &up));
+	EXPECT_EQ(0, up.GetInt32("buttons", -1));
+
+	// A second click soon after at the same place is a double click.
+	ASSERT_TRUE(Session().XDoTool({"click", "1"}));
+	ASSERT_TRUE(fSink->NextWhat(B_MOUSE_DOWN, &down));
+	EXPECT_EQ(2, down.GetInt32("clicks", 0));
+
+	ASSERT_TRUE(Session().XDoTool({"click", "3"}));
+	ASSERT_TRUE(fSink->NextWhat(B_MOUSE_DOWN, &down));
+	EXPECT_EQ(2, down.GetInt32("buttons", 0)) << "the right button is the secondary";
+
+	ASSERT_TRUE(Session().XDoTool({"click", "5"}));
+	BMessage wheel;
+	ASSERT_TRUE(fSink->NextWhat(B_MOUSE_WHEEL_CHANGED, &wheel));
+	EXPECT_EQ(1.0f, wheel.GetFloat("be:wheel_delta_y", 0));
+
+	ASSERT_TRUE(Session().XDoTool({"mousemove", "5", "5"}));
+	BMessage exited;
+	ASSERT_TRUE(fSink->Next(
+	    [](const BMessage& m) { return m.what == B_MOUSE_MOVED && m.GetBool("be:exited", false); },
+	    &exited));
+
+	float x, y;
+	uint32 buttons;
+	fWindow->GetPointer(&x, &y, &buttons);
+	EXPECT_EQ(5.0f - kLeft, x);
+	EXPECT_EQ(5.0f - kTop, y);
+	EXPECT_EQ(0u, buttons);
+}
+
+TEST_F(X11BackendTest, TypingGivesKeyMessages)
+{
+	ASSERT_TRUE(
+	    Session().XDoTool({"mousemove", std::to_string(kLeft + 30), std::to_string(kTop + 40)}));
+	ASSERT_TRUE(Session().XDoTool({"type", "--delay", "20", "aB"}));
+	BMessage key;
+	ASSERT_TRUE(fSink->NextWhat(B_KEY_DOWN, &key));
+	EXPECT_STREQ("a", key.GetString("bytes", ""));
+	EXPECT_EQ(0x3c, key.GetInt32("key", 0));
+	EXPECT_EQ('a', key.GetInt32("raw_char", 0));
+	EXPECT_EQ(0, key.GetInt32("modifiers", -1) & B_SHIFT_KEY);
+	ASSERT_TRUE(fSink->NextWhat(B_KEY_UP, &key));
+	ASSERT_TRUE(fSink->NextWhat(B_KEY_DOWN, &key));
+	EXPECT_STREQ("B", key.GetString("bytes", ""));
+	EXPECT_EQ(B_SHIFT_KEY, key.GetInt32("modifiers", 0) & B_SHIFT_KEY);
+
+	struct {
+		const char* name;
+		const char* bytes;
+		int32 key;
+		uint32 modifiers;
+	} keys[] = {
+	    {"Escape", "\x1b", 1, 0},
+	    {"F3", "\x10", 4, 0},
+	    {"Left", "\x1c", 0x61, 0},
+	    {"Home", "\x01", 0x20, 0},
+	    {"ctrl+b", "\x02", 0x50, B_CONTROL_KEY},
+	    {"alt+c", "c", 0x4e, B_COMMAND_KEY},
+	    {"KP_Multiply", "*", 36, 0},
+	};
+	for (const auto& k : keys) {
+		ASSERT_TRUE(Session().XDoTool({"key", k.name}));
+		ASSERT_TRUE(fSink->NextWhat(B_KEY_DOWN, &key)) << k.name;
+		EXPECT_STREQ(k.bytes, key.GetString("bytes", "")) << k.name;
+		EXPECT_EQ(k.key, key.GetInt32("key", 0)) << k.name;
+		EXPECT_EQ(k.modifiers, (uint32)key.GetInt32("modifiers", 0) &
+		                           (B_CONTROL_KEY | B_COMMAND_KEY | B_SHIFT_KEY))
+		    << k.name;
+	}
+}
+
+// A second X client, as another program would be.
+class OtherClient {
+public:
+	OtherClient() : fDisplay(XOpenDisplay(nullptr)) {}
+	~OtherClient()
+	{
+		fStop = true;
+		if (fServer.joinable())
+			fServer.join();
+		if (fWindow != 0)
+			XDestroyWindow(fDisplay, fWindow);
+		if (fDisplay != nullptr)
+			XCloseDisplay(fDisplay);
+	}
+
+	::Display* XDisplay() const { return fDisplay; }
+
+	Window MakeWindow()
+	{
+		fWindow = XCreateSimpleWindow(fDisplay, DefaultRootWindow(fDisplay), 0, 0, 1, 1, 0, 0, 0);
+		XSelectInput(fDisplay, fWindow, PropertyChangeMask);
+		return fWindow;
+	}
+
+	// Reads the CLIPBOARD as UTF8_STRING.
+	bool ReadClipboard(std::string* text)
+	{
+		Window window = MakeWindow();
+		Atom clipboard = XInternAtom(fDisplay, "CLIPBOARD", False);
+		Atom utf8 = XInternAtom(fDisplay, "UTF8_STRING", False);
+		Atom property = XInternAtom(fDisplay, "E2E_PASTE", False);
+		XConvertSelection(fDisplay, clipboard, utf8, property, window, CurrentTime);
+		XFlush(fDisplay);
+		for (int i = 0; i < 500; i++) {
+			XEvent event;
+			if (XCheckTypedWindowEvent(fDisplay, window, SelectionNotify, &event)) {
+				if (event.xselection.property == None)
+					return false;
+				Atom type;
+				int format;
+				unsigned long count, remaining;
+				unsigned char* data = nullptr;
+				XGetWindowProperty(fDisplay, window, property, 0, 1 << 20, True, AnyPropertyType,
+				                   &type, &format, &count, &remaining, &data);
+				text->assign((const char*)data, count);
+				XFree(data);
+				return type == utf8;
+			}
+			std::this_thread::sleep_for(std::chrono::milliseconds(10));
+		}
+		return false;
+	}
+
+	// Takes the CLIPBOARD and serves the text until destroyed.
+	void ServeClipboard(const std::string& text)
+	{
+		Window window = MakeWindow();
+		Atom clipboard = XInternAtom(fDisplay, "CLIPBOARD", False);
+		XSetSelectionOwner(fDisplay, clipboard, window, CurrentTime);
+		XFlush(fDisplay);
+		fServer = std::thread([this, window, text] {
+			Atom utf8 = XInternAtom(fDisplay, "UTF8_STRING", False);
+			Atom targets = XInternAtom(fDisplay, "TARGETS", False);
+			while (!fStop) {
+				XEvent event;
+				if (!XCheckTypedEvent(fDisplay, SelectionRequest, &event)) {
+					std::this_thread::sleep_for(std::chrono::milliseconds(5));
+					continue;
+				}
+				XSelectionRequestEvent& request = event.xselectionrequest;
+				XEvent reply = {};
+				reply.xselection.type = SelectionNotify;
+				reply.xselection.requestor = request.requestor;
+				reply.xselection.selection = request.selection;
+				reply.xselection.target = request.target;
+				reply.xselection.time = request.time;
+				reply.xselection.property = None;
+				if (request.target == utf8) {
+					XChangeProperty(fDisplay, request.requestor, request.property, utf8, 8,
+					                PropModeReplace, (const unsigned char*)text.data(),
+					                (int)text.size());
+					reply.xselection.property = request.property;
+				} else if (request.target == targets) {
+					Atom list[] = {targets, utf8};
+					XChangeProperty(fDisplay, request.requestor, request.property, XA_ATOM, 32,
+					                PropModeReplace, (const unsigned char*)list, 2);
+					reply.xselection.property = request.property;
+				}
+				XSendEvent(fDisplay, request.requestor, False, NoEventMask, &reply);
+				XFlush(fDisplay);
+			}
+			(void)window;
+		});
+	}
+
+private:
+	::Display* fDisplay;
+	Window fWindow = 0;
+	std::thread fServer;
+	std::atomic<bool> fStop{false};
+};
+
+TEST_F(X11BackendTest, ClipboardGoesToOtherClients)
+{
+	const std::string text = "copied from Vorn \xc3\xa4\xe2\x82\xac";
+	kit::Display().SetClipboard({{"text/plain", text}});
+	EXPECT_FALSE(kit::Display().ClipboardOwnedElsewhere());
+	OtherClient other;
+	ASSERT_NE(nullptr, other.XDisplay());
+	std::string read;
+	ASSERT_TRUE(other.ReadClipboard(&read));
+	EXPECT_EQ(text, read);
+}
+
+TEST_F(X11BackendTest, ClipboardComesFromOtherClients)
+{
+	kit::Display().SetClipboard({{"text/plain", "ours"}});
+	OtherClient other;
+	ASSERT_NE(nullptr, other.XDisplay());
+	const std::string text = "pasted from elsewhere\nsecond line";
+	other.ServeClipboard(text);
+	bool elsewhere = false;
+	for (int i = 0; i < 100 && !elsewhere; i++) {
+		elsewhere = kit::Display().ClipboardOwnedElsewhere();
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	}
+	ASSERT_TRUE(elsewhere);
+	std::string read;
+	ASSERT_TRUE(kit::Display().GetClipboard("text/plain", &read));
+	EXPECT_EQ(text, read);
+}
+
+TEST_F(X11BackendTest, CloseBoxAsksToQuit)
+{
+	// What a window manager sends for the close box.
+	OtherClient other;
+	::Display* d = other.XDisplay();
+	ASSERT_NE(nullptr, d);
+	Window target = 0;
+	{
+		Window root, parent, *children = nullptr;
+		unsigned int count = 0;
+		XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count);
+		for (unsigned int i = 0; i < count; i++) {
+			char* name = nullptr;
+			if (XFetchName(d, children[i], &name) && name != nullptr) {
+				if (strcmp(name, "e2e window") == 0)
+					target = children[i];
+				XFree(name);
+			}
+		}
+		if (children != nullptr)
+			XFree(children);
+	}
+	ASSERT_NE(0u, target);
+	XEvent event = {};
+	event.xclient.type = ClientMessage;
+	event.xclient.window = target;
+	event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+	event.xclient.format = 32;
+	event.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
+	event.xclient.data.l[1] = CurrentTime;
+	XSendEvent(d, target, False, NoEventMask, &event);
+	XFlush(d);
+	BMessage quit;
+	EXPECT_TRUE(fSink->NextWhat(B_QUIT_REQUESTED, &quit));
+}
+
+} // namespace
