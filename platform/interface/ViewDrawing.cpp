@@ -87,10 +87,8 @@ void WindowData::Forget(BView* view)
 	}
 	if (lastMouseView == view)
 		lastMouseView = nullptr;
-	if (defaultButton == view) {
-		defaultButton = nullptr;
+	if ((void*)defaultButtonObject == (void*)view)
 		defaultButtonObject = nullptr;
-	}
 	frameEvents.erase(
 	    std::remove_if(frameEvents.begin(), frameEvents.end(),
 	                   [view](const std::pair<BView*, uint32>& e) { return e.first == view; }),

@@ -595,10 +595,17 @@ void BWindow::_KeyDown(BMessage* message)
 	}
 
 	if (length > 0 && bytes[0] == B_ENTER && (modifiers & B_COMMAND_KEY) == 0 &&
-	    fData->defaultButton != nullptr && InWindow(this, fData->defaultButton) &&
-	    !fData->defaultButton->IsHidden()) {
-		fData->defaultButton->KeyDown(bytes, length);
-		return;
+	    fData->defaultButtonObject != nullptr) {
+		// The default button is a view of this window: find it by address.
+		BView* button = nullptr;
+		kit::ForEachView(fData->top, [&](BView* view) {
+			if ((void*)view == (void*)fData->defaultButtonObject)
+				button = view;
+		});
+		if (button != nullptr && !button->IsHidden()) {
+			button->KeyDown(bytes, length);
+			return;
+		}
 	}
 
 	if (fData->focus != nullptr) {
@@ -914,14 +921,6 @@ void BWindow::SetDefaultButton(BButton* button)
 	if (old == button)
 		return;
 	fData->defaultButtonObject = button;
-	fData->defaultButton = nullptr;
-	if (button != NULL) {
-		// A button is a view; find it in the tree by address.
-		kit::ForEachView(fData->top, [&](BView* view) {
-			if ((void*)view == (void*)button)
-				fData->defaultButton = view;
-		});
-	}
 	if (kit::Hooks().defaultButtonChanged != nullptr) {
 		if (old != NULL)
 			kit::Hooks().defaultButtonChanged(old, false);

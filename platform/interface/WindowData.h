@@ -87,8 +87,7 @@ public:
 
 	BView* focus = nullptr;
 	BView* lastMouseView = nullptr;
-	BView* defaultButton = nullptr;
-	BButton* defaultButtonObject = nullptr;
+	BButton* defaultButtonObject = nullptr; // a view of this window
 	BMenuBar* keyMenuBar = nullptr;
 	std::vector<Shortcut> shortcuts;
 	uint32 lastButtons = 0;

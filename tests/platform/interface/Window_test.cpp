@@ -1,4 +1,5 @@
 #include <AppDefs.h>
+#include <Button.h>
 #include <Cursor.h>
 #include <Message.h>
 #include <MessageQueue.h>
@@ -455,6 +456,31 @@ TEST(WindowShortcutTest, CommandKeysSendTheirMessages)
 	EXPECT_EQ(view->keys, "x");
 	window->RemoveShortcut('s', 0);
 	EXPECT_FALSE(window->HasShortcut('s', 0));
+	window->Quit();
+}
+
+TEST(WindowDefaultButtonTest, EnterInvokesTheDefaultButton)
+{
+	kit::test::UseHeadless();
+	ShortcutWindow* window = new ShortcutWindow;
+	RecordingView* field = new RecordingView(BRect(0, 0, 49, 19), "field");
+	BButton* ok = new BButton(BRect(0, 30, 79, 59), "ok", "OK", new BMessage('okay'));
+	window->AddChild(field);
+	window->AddChild(ok);
+	window->SetDefaultButton(ok);
+	EXPECT_EQ(window->DefaultButton(), ok);
+	field->MakeFocus();
+	window->Show();
+	kit::test::SendKeyDown(window, "x");
+	kit::test::SendKeyDown(window, "\n");
+	ASSERT_TRUE(kit::test::Sync(window));
+	ASSERT_TRUE(kit::test::Sync(window));
+	window->Lock();
+	EXPECT_EQ(field->keys, "x");
+	EXPECT_EQ(std::count(window->received.begin(), window->received.end(), (uint32)'okay'), 1);
+	ok->RemoveSelf();
+	EXPECT_EQ(window->DefaultButton(), (BButton*)NULL);
+	delete ok;
 	window->Quit();
 }
 
