@@ -17,7 +17,8 @@ class LineScanner {
 public:
 	LineScanner(const char* text, int32 length);
 
-	// The next run; false when the line is used up.
+	// The next run; false when the line is used up. Each call scans at most
+	// once (FindString), so a painter may stop between calls.
 	bool Next(ColourRun* run);
 
 private:
