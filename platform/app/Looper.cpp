@@ -450,14 +450,7 @@ bool BLooper::Lock()
 status_t BLooper::LockWithTimeout(bigtime_t timeout)
 {
 	std::shared_ptr<kit::LooperLock> lock = fData->lock;
-	status_t status = lock->locker.LockWithTimeout(timeout);
-	if (status != B_OK)
-		return status;
-	if (lock->dead) {
-		lock->locker.Unlock();
-		return B_BAD_VALUE;
-	}
-	return B_OK;
+	return lock->Acquire(timeout);
 }
 
 void BLooper::Unlock()

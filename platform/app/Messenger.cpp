@@ -152,14 +152,7 @@ status_t BMessenger::LockTargetWithTimeout(bigtime_t timeout) const
 	std::shared_ptr<kit::LooperLock> lock = TokenSpace::Default().LockOf(fLooperToken);
 	if (lock == nullptr)
 		return B_BAD_VALUE;
-	status_t status = lock->locker.LockWithTimeout(timeout);
-	if (status != B_OK)
-		return status;
-	if (lock->dead) {
-		lock->locker.Unlock();
-		return B_BAD_VALUE;
-	}
-	return B_OK;
+	return lock->Acquire(timeout);
 }
 
 status_t BMessenger::SetTo(const char* signature, team_id team)

@@ -293,6 +293,17 @@ void AddMessageArguments(const BMessage* message, std::vector<std::string>& argu
 	}
 }
 
+bool ArgumentList(int argc, const char* const* args, std::vector<std::string>& arguments)
+{
+	if (argc < 0 || (argc > 0 && args == NULL))
+		return false;
+	for (int i = 0; i < argc; i++) {
+		if (args[i] != NULL)
+			arguments.push_back(args[i]);
+	}
+	return true;
+}
+
 status_t LaunchSignature(const char* signature, const std::vector<std::string>& arguments,
                          team_id* team)
 {
@@ -580,13 +591,9 @@ status_t BRoster::Launch(const char* mimeType, BList* messageList, team_id* appT
 status_t BRoster::Launch(const char* mimeType, int argc, const char* const* args,
                          team_id* appTeam) const
 {
-	if (argc < 0 || (argc > 0 && args == NULL))
-		return B_BAD_VALUE;
 	std::vector<std::string> arguments;
-	for (int i = 0; i < argc; i++) {
-		if (args[i] != NULL)
-			arguments.push_back(args[i]);
-	}
+	if (!ArgumentList(argc, args, arguments))
+		return B_BAD_VALUE;
 	return LaunchType(mimeType, arguments, appTeam);
 }
 
@@ -609,13 +616,9 @@ status_t BRoster::Launch(const entry_ref* ref, const BList* messageList, team_id
 status_t BRoster::Launch(const entry_ref* ref, int argc, const char* const* args,
                          team_id* appTeam) const
 {
-	if (argc < 0 || (argc > 0 && args == NULL))
-		return B_BAD_VALUE;
 	std::vector<std::string> arguments;
-	for (int i = 0; i < argc; i++) {
-		if (args[i] != NULL)
-			arguments.push_back(args[i]);
-	}
+	if (!ArgumentList(argc, args, arguments))
+		return B_BAD_VALUE;
 	return LaunchRef(ref, arguments, appTeam);
 }
 

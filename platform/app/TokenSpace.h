@@ -24,6 +24,19 @@ const int32 kPreferredToken = -2;
 struct LooperLock {
 	BLocker locker{"looper lock"};
 	std::atomic<bool> dead{false};
+
+	// Locks unless the looper is gone (B_BAD_VALUE then).
+	status_t Acquire(bigtime_t timeout)
+	{
+		status_t status = locker.LockWithTimeout(timeout);
+		if (status != B_OK)
+			return status;
+		if (dead) {
+			locker.Unlock();
+			return B_BAD_VALUE;
+		}
+		return B_OK;
+	}
 };
 
 // Every handler has a token; loopers are listed with their lock. Lock order:

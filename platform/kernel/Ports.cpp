@@ -3,6 +3,7 @@
 #include <OS.h>
 
 #include "platform/kernel/Deadline.h"
+#include "platform/kernel/IdTable.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -33,49 +34,7 @@ struct Port {
 	bool deleted = false;
 };
 
-class PortTable {
-public:
-	port_id Add(std::shared_ptr<Port> port)
-	{
-		std::lock_guard<std::mutex> guard(fLock);
-		port_id id = fNextID++;
-		fPorts[id] = std::move(port);
-		return id;
-	}
-
-	std::shared_ptr<Port> Get(port_id id)
-	{
-		std::lock_guard<std::mutex> guard(fLock);
-		auto found = fPorts.find(id);
-		return found == fPorts.end() ? nullptr : found->second;
-	}
-
-	std::shared_ptr<Port> Remove(port_id id)
-	{
-		std::lock_guard<std::mutex> guard(fLock);
-		auto found = fPorts.find(id);
-		if (found == fPorts.end())
-			return nullptr;
-		std::shared_ptr<Port> port = std::move(found->second);
-		fPorts.erase(found);
-		return port;
-	}
-
-	port_id Find(const char* name)
-	{
-		std::lock_guard<std::mutex> guard(fLock);
-		for (const auto& [id, port] : fPorts) {
-			if (port->name == name)
-				return id;
-		}
-		return B_NAME_NOT_FOUND;
-	}
-
-private:
-	std::mutex fLock;
-	std::map<port_id, std::shared_ptr<Port>> fPorts;
-	port_id fNextID = 1;
-};
+using PortTable = kit::IdTable<Port>;
 
 PortTable& Ports()
 {
@@ -113,7 +72,8 @@ port_id find_port(const char* name)
 {
 	if (name == NULL)
 		return B_BAD_VALUE;
-	return Ports().Find(name);
+	port_id port = Ports().Find([&](Port& candidate) { return candidate.name == name; });
+	return port >= 0 ? port : port_id(B_NAME_NOT_FOUND);
 }
 
 status_t write_port_etc(port_id id, int32 code, const void* buffer, size_t bufferSize, uint32 flags,

@@ -1,6 +1,7 @@
 #include <OS.h>
 
 #include "platform/kernel/Deadline.h"
+#include "platform/kernel/IdTable.h"
 
 #include <map>
 #include <memory>
@@ -17,39 +18,7 @@ struct Semaphore {
 	std::string name;
 };
 
-class SemaphoreTable {
-public:
-	sem_id Add(std::shared_ptr<Semaphore> sem)
-	{
-		std::lock_guard<std::mutex> guard(fLock);
-		sem_id id = fNextID++;
-		fSems[id] = std::move(sem);
-		return id;
-	}
-
-	std::shared_ptr<Semaphore> Get(sem_id id)
-	{
-		std::lock_guard<std::mutex> guard(fLock);
-		auto found = fSems.find(id);
-		return found == fSems.end() ? nullptr : found->second;
-	}
-
-	std::shared_ptr<Semaphore> Remove(sem_id id)
-	{
-		std::lock_guard<std::mutex> guard(fLock);
-		auto found = fSems.find(id);
-		if (found == fSems.end())
-			return nullptr;
-		std::shared_ptr<Semaphore> sem = std::move(found->second);
-		fSems.erase(found);
-		return sem;
-	}
-
-private:
-	std::mutex fLock;
-	std::map<sem_id, std::shared_ptr<Semaphore>> fSems;
-	sem_id fNextID = 1;
-};
+using SemaphoreTable = kit::IdTable<Semaphore>;
 
 SemaphoreTable& Semaphores()
 {
