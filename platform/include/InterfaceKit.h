@@ -1,0 +1,41 @@
+#ifndef _INTERFACE_KIT_H
+#define _INTERFACE_KIT_H
+
+#include <Alert.h>
+#include <Beep.h>
+#include <Bitmap.h>
+#include <Box.h>
+#include <Button.h>
+#include <CheckBox.h>
+#include <Control.h>
+#include <Cursor.h>
+#include <Font.h>
+#include <GraphicsDefs.h>
+#include <InterfaceDefs.h>
+#include <ListItem.h>
+#include <ListView.h>
+#include <Menu.h>
+#include <MenuBar.h>
+#include <MenuField.h>
+#include <MenuItem.h>
+#include <Picture.h>
+#include <PictureButton.h>
+#include <Point.h>
+#include <Polygon.h>
+#include <PopUpMenu.h>
+#include <RadioButton.h>
+#include <Rect.h>
+#include <Region.h>
+#include <Screen.h>
+#include <ScrollBar.h>
+#include <ScrollView.h>
+#include <SeparatorItem.h>
+#include <Size.h>
+#include <StringItem.h>
+#include <StringView.h>
+#include <TextControl.h>
+#include <TextView.h>
+#include <View.h>
+#include <Window.h>
+
+#endif
