@@ -207,6 +207,8 @@ status_t BEntry::GetStat(struct stat* st) const
 		return fStatus;
 	if (lstat(fPath, st) != 0)
 		return kit::fs_status(errno);
+	// So that node refs taken from entries can be watched and opened.
+	kit::remember_node(st->st_dev, st->st_ino, fPath);
 	return B_OK;
 }
 

@@ -1,0 +1,178 @@
+#include <AppDefs.h>
+#include <Entry.h>
+#include <Looper.h>
+#include <Message.h>
+#include <Messenger.h>
+#include <NodeMonitor.h>
+
+#include "StorageTestSupport.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <stdio.h>
+#include <vector>
+
+// A running looper that keeps the node monitor messages it gets.
+class Recorder : public BLooper {
+public:
+	Recorder() : BLooper("recorder") {}
+
+	void MessageReceived(BMessage* message) override
+	{
+		if (message->what != B_NODE_MONITOR) {
+			BLooper::MessageReceived(message);
+			return;
+		}
+		std::lock_guard<std::mutex> guard(fLock);
+		fMessages.push_back(*message);
+		fChanged.notify_all();
+	}
+
+	// Waits (at most a generous while, so a lost event fails instead of
+	// hanging) until count messages came; returns them.
+	std::vector<BMessage> WaitFor(size_t count)
+	{
+		std::unique_lock<std::mutex> guard(fLock);
+		fChanged.wait_for(guard, std::chrono::seconds(20),
+		                  [&] { return fMessages.size() >= count; });
+		return fMessages;
+	}
+
+private:
+	std::mutex fLock;
+	std::condition_variable fChanged;
+	std::vector<BMessage> fMessages;
+};
+
+class NodeMonitorTest : public TempFolderTest {
+protected:
+	void SetUp() override
+	{
+		TempFolderTest::SetUp();
+		MakeFolder("project");
+		fRecorder = new Recorder;
+		fRecorder->Run();
+		BEntry folder(Path("project").c_str());
+		ASSERT_EQ(folder.GetNodeRef(&fFolder), B_OK);
+	}
+
+	void TearDown() override
+	{
+		stop_watching(fRecorder);
+		if (fRecorder->Lock())
+			fRecorder->Quit();
+		TempFolderTest::TearDown();
+	}
+
+	Recorder* fRecorder = nullptr;
+	node_ref fFolder;
+};
+
+TEST_F(NodeMonitorTest, CreateRemoveAndRenameInAWatchedFolder)
+{
+	ASSERT_EQ(watch_node(&fFolder, B_WATCH_DIRECTORY, fRecorder), B_OK);
+
+	MakeFile("project/new.cpp", "x");
+	std::vector<BMessage> got = fRecorder->WaitFor(1);
+	ASSERT_EQ(got.size(), 1u);
+	EXPECT_EQ(got[0].what, (uint32)B_NODE_MONITOR);
+	EXPECT_EQ(got[0].FindInt32("opcode"), B_ENTRY_CREATED);
+	EXPECT_STREQ(got[0].FindString("name"), "new.cpp");
+	EXPECT_EQ(got[0].FindInt64("directory"), (int64)fFolder.node);
+	struct stat st;
+	ASSERT_EQ(stat(Path("project/new.cpp").c_str(), &st), 0);
+	EXPECT_EQ(got[0].FindInt64("node"), (int64)st.st_ino);
+	EXPECT_EQ(got[0].FindInt32("device"), (int32)fFolder.device);
+
+	ASSERT_EQ(rename(Path("project/new.cpp").c_str(), Path("project/moved.cpp").c_str()), 0);
+	got = fRecorder->WaitFor(2);
+	ASSERT_EQ(got.size(), 2u);
+	EXPECT_EQ(got[1].FindInt32("opcode"), B_ENTRY_MOVED);
+	EXPECT_STREQ(got[1].FindString("name"), "moved.cpp");
+	EXPECT_EQ(got[1].FindInt64("from directory"), (int64)fFolder.node);
+	EXPECT_EQ(got[1].FindInt64("to directory"), (int64)fFolder.node);
+	EXPECT_EQ(got[1].FindInt64("node"), (int64)st.st_ino);
+
+	ASSERT_EQ(unlink(Path("project/moved.cpp").c_str()), 0);
+	got = fRecorder->WaitFor(3);
+	ASSERT_EQ(got.size(), 3u);
+	EXPECT_EQ(got[2].FindInt32("opcode"), B_ENTRY_REMOVED);
+	EXPECT_STREQ(got[2].FindString("name"), "moved.cpp");
+	EXPECT_EQ(got[2].FindInt64("node"), (int64)st.st_ino);
+}
+
+TEST_F(NodeMonitorTest, MovesInAndOutOfTheFolder)
+{
+	MakeFolder("elsewhere");
+	MakeFile("elsewhere/in.txt");
+	MakeFile("project/out.txt");
+	ASSERT_EQ(watch_node(&fFolder, B_WATCH_DIRECTORY, fRecorder), B_OK);
+
+	ASSERT_EQ(rename(Path("elsewhere/in.txt").c_str(), Path("project/in.txt").c_str()), 0);
+	std::vector<BMessage> got = fRecorder->WaitFor(1);
+	ASSERT_EQ(got.size(), 1u);
+	EXPECT_EQ(got[0].FindInt32("opcode"), B_ENTRY_CREATED);
+	EXPECT_STREQ(got[0].FindString("name"), "in.txt");
+
+	ASSERT_EQ(rename(Path("project/out.txt").c_str(), Path("elsewhere/out.txt").c_str()), 0);
+	got = fRecorder->WaitFor(2);
+	ASSERT_EQ(got.size(), 2u);
+	EXPECT_EQ(got[1].FindInt32("opcode"), B_ENTRY_REMOVED);
+	EXPECT_STREQ(got[1].FindString("name"), "out.txt");
+}
+
+TEST_F(NodeMonitorTest, StoppedWatchesSendNothingMore)
+{
+	ASSERT_EQ(watch_node(&fFolder, B_WATCH_DIRECTORY, fRecorder), B_OK);
+	MakeFile("project/one");
+	ASSERT_EQ(fRecorder->WaitFor(1).size(), 1u);
+	ASSERT_EQ(watch_node(&fFolder, B_STOP_WATCHING, fRecorder), B_OK);
+	MakeFile("project/two");
+	// A second watch on another folder shows that events still flow, and
+	// that none of the stopped watch came before it.
+	MakeFolder("other");
+	node_ref other;
+	ASSERT_EQ(BEntry(Path("other").c_str()).GetNodeRef(&other), B_OK);
+	ASSERT_EQ(watch_node(&other, B_WATCH_DIRECTORY, fRecorder), B_OK);
+	MakeFile("other/three");
+	std::vector<BMessage> got = fRecorder->WaitFor(2);
+	ASSERT_EQ(got.size(), 2u);
+	EXPECT_STREQ(got[1].FindString("name"), "three");
+	EXPECT_EQ(watch_node(&fFolder, B_STOP_WATCHING, fRecorder), B_BAD_VALUE);
+}
+
+TEST_F(NodeMonitorTest, WatchingTheNodeItself)
+{
+	MakeFile("project/file", "x");
+	node_ref file;
+	ASSERT_EQ(BEntry(Path("project/file").c_str()).GetNodeRef(&file), B_OK);
+	ASSERT_EQ(watch_node(&file, B_WATCH_STAT | B_WATCH_NAME, BMessenger(fRecorder)), B_OK);
+	ASSERT_EQ(chmod(Path("project/file").c_str(), 0600), 0);
+	std::vector<BMessage> got = fRecorder->WaitFor(1);
+	ASSERT_GE(got.size(), 1u);
+	EXPECT_EQ(got[0].FindInt32("opcode"), B_STAT_CHANGED);
+	EXPECT_EQ(got[0].FindInt64("node"), (int64)file.node);
+
+	size_t before = got.size();
+	ASSERT_EQ(unlink(Path("project/file").c_str()), 0);
+	got = fRecorder->WaitFor(before + 1);
+	ASSERT_GT(got.size(), before);
+	bool removed = false;
+	for (const BMessage& message : got)
+		removed = removed || message.FindInt32("opcode") == B_ENTRY_REMOVED;
+	EXPECT_TRUE(removed);
+}
+
+TEST(NodeMonitorArguments, BadTargetsAndNodesAreRefused)
+{
+	node_ref nowhere(12345, 67890);
+	BMessenger invalid;
+	EXPECT_EQ(watch_node(&nowhere, B_WATCH_DIRECTORY, invalid), B_BAD_VALUE);
+	Recorder* recorder = new Recorder;
+	recorder->Run();
+	EXPECT_EQ(watch_node(&nowhere, B_WATCH_DIRECTORY, recorder), B_ENTRY_NOT_FOUND);
+	EXPECT_EQ(watch_node(NULL, B_WATCH_DIRECTORY, recorder), B_BAD_VALUE);
+	if (recorder->Lock())
+		recorder->Quit();
+}
