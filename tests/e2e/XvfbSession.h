@@ -183,6 +183,13 @@ private:
 	std::string fFolder;
 };
 
+// The one server of a test program, started at the first call.
+inline XvfbSession& SharedSession()
+{
+	static XvfbSession session;
+	return session;
+}
+
 } // namespace e2e
 
 #endif

@@ -22,14 +22,14 @@
 #include <thread>
 
 #include "platform/display/Backend.h"
+#include "tests/e2e/OtherClient.h"
 #include "tests/e2e/XvfbSession.h"
 
 namespace {
 
 e2e::XvfbSession& Session()
 {
-	static e2e::XvfbSession session;
-	return session;
+	return e2e::SharedSession();
 }
 
 class RecordingSink : public kit::EventSink {
@@ -253,107 +253,7 @@ TEST_F(X11BackendTest, TypingGivesKeyMessages)
 	}
 }
 
-// A second X client, as another program would be.
-class OtherClient {
-public:
-	OtherClient() : fDisplay(XOpenDisplay(nullptr)) {}
-	~OtherClient()
-	{
-		fStop = true;
-		if (fServer.joinable())
-			fServer.join();
-		if (fWindow != 0)
-			XDestroyWindow(fDisplay, fWindow);
-		if (fDisplay != nullptr)
-			XCloseDisplay(fDisplay);
-	}
-
-	::Display* XDisplay() const { return fDisplay; }
-
-	Window MakeWindow()
-	{
-		fWindow = XCreateSimpleWindow(fDisplay, DefaultRootWindow(fDisplay), 0, 0, 1, 1, 0, 0, 0);
-		XSelectInput(fDisplay, fWindow, PropertyChangeMask);
-		return fWindow;
-	}
-
-	// Reads the CLIPBOARD as UTF8_STRING.
-	bool ReadClipboard(std::string* text)
-	{
-		Window window = MakeWindow();
-		Atom clipboard = XInternAtom(fDisplay, "CLIPBOARD", False);
-		Atom utf8 = XInternAtom(fDisplay, "UTF8_STRING", False);
-		Atom property = XInternAtom(fDisplay, "E2E_PASTE", False);
-		XConvertSelection(fDisplay, clipboard, utf8, property, window, CurrentTime);
-		XFlush(fDisplay);
-		for (int i = 0; i < 500; i++) {
-			XEvent event;
-			if (XCheckTypedWindowEvent(fDisplay, window, SelectionNotify, &event)) {
-				if (event.xselection.property == None)
-					return false;
-				Atom type;
-				int format;
-				unsigned long count, remaining;
-				unsigned char* data = nullptr;
-				XGetWindowProperty(fDisplay, window, property, 0, 1 << 20, True, AnyPropertyType,
-				                   &type, &format, &count, &remaining, &data);
-				text->assign((const char*)data, count);
-				XFree(data);
-				return type == utf8;
-			}
-			std::this_thread::sleep_for(std::chrono::milliseconds(10));
-		}
-		return false;
-	}
-
-	// Takes the CLIPBOARD and serves the text until destroyed.
-	void ServeClipboard(const std::string& text)
-	{
-		Window window = MakeWindow();
-		Atom clipboard = XInternAtom(fDisplay, "CLIPBOARD", False);
-		XSetSelectionOwner(fDisplay, clipboard, window, CurrentTime);
-		XFlush(fDisplay);
-		fServer = std::thread([this, window, text] {
-			Atom utf8 = XInternAtom(fDisplay, "UTF8_STRING", False);
-			Atom targets = XInternAtom(fDisplay, "TARGETS", False);
-			while (!fStop) {
-				XEvent event;
-				if (!XCheckTypedEvent(fDisplay, SelectionRequest, &event)) {
-					std::this_thread::sleep_for(std::chrono::milliseconds(5));
-					continue;
-				}
-				XSelectionRequestEvent& request = event.xselectionrequest;
-				XEvent reply = {};
-				reply.xselection.type = SelectionNotify;
-				reply.xselection.requestor = request.requestor;
-				reply.xselection.selection = request.selection;
-				reply.xselection.target = request.target;
-				reply.xselection.time = request.time;
-				reply.xselection.property = None;
-				if (request.target == utf8) {
-					XChangeProperty(fDisplay, request.requestor, request.property, utf8, 8,
-					                PropModeReplace, (const unsigned char*)text.data(),
-					                (int)text.size());
-					reply.xselection.property = request.property;
-				} else if (request.target == targets) {
-					Atom list[] = {targets, utf8};
-					XChangeProperty(fDisplay, request.requestor, request.property, XA_ATOM, 32,
-					                PropModeReplace, (const unsigned char*)list, 2);
-					reply.xselection.property = request.property;
-				}
-				XSendEvent(fDisplay, request.requestor, False, NoEventMask, &reply);
-				XFlush(fDisplay);
-			}
-			(void)window;
-		});
-	}
-
-private:
-	::Display* fDisplay;
-	Window fWindow = 0;
-	std::thread fServer;
-	std::atomic<bool> fStop{false};
-};
+using e2e::OtherClient;
 
 TEST_F(X11BackendTest, ClipboardGoesToOtherClients)
 {
@@ -387,38 +287,43 @@ TEST_F(X11BackendTest, ClipboardComesFromOtherClients)
 
 TEST_F(X11BackendTest, CloseBoxAsksToQuit)
 {
-	// What a window manager sends for the close box.
 	OtherClient other;
-	::Display* d = other.XDisplay();
-	ASSERT_NE(nullptr, d);
-	Window target = 0;
-	{
-		Window root, parent, *children = nullptr;
-		unsigned int count = 0;
-		XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count);
-		for (unsigned int i = 0; i < count; i++) {
-			char* name = nullptr;
-			if (XFetchName(d, children[i], &name) && name != nullptr) {
-				if (strcmp(name, "e2e window") == 0)
-					target = children[i];
-				XFree(name);
-			}
-		}
-		if (children != nullptr)
-			XFree(children);
-	}
+	ASSERT_NE(nullptr, other.XDisplay());
+	Window target = other.FindWindow("e2e window");
 	ASSERT_NE(0u, target);
-	XEvent event = {};
-	event.xclient.type = ClientMessage;
-	event.xclient.window = target;
-	event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-	event.xclient.format = 32;
-	event.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
-	event.xclient.data.l[1] = CurrentTime;
-	XSendEvent(d, target, False, NoEventMask, &event);
-	XFlush(d);
+	other.Close(target);
 	BMessage quit;
 	EXPECT_TRUE(fSink->NextWhat(B_QUIT_REQUESTED, &quit));
+}
+
+TEST_F(X11BackendTest, DroppedFilesArriveAsRefs)
+{
+	std::string first = Session().Folder() + "/dropped file.cpp";
+	std::string second = Session().Folder() + "/other.h";
+	for (const std::string& path : {first, second}) {
+		FILE* file = fopen(path.c_str(), "w");
+		ASSERT_NE(nullptr, file);
+		fclose(file);
+	}
+	std::string uris = "# from a file manager\r\nfile://" + Session().Folder() +
+	                   "/dropped%20file.cpp\r\nfile:" + second +
+	                   "\r\nhttp://example.invalid/not-a-file\r\n";
+	OtherClient other;
+	ASSERT_NE(nullptr, other.XDisplay());
+	Window target = other.FindWindow("e2e window");
+	ASSERT_NE(0u, target);
+	EXPECT_TRUE(other.DropUris(target, uris, kLeft + 20, kTop + 30));
+	BMessage drop;
+	ASSERT_TRUE(fSink->NextWhat(B_SIMPLE_DATA, &drop));
+	entry_ref ref;
+	ASSERT_EQ(B_OK, drop.FindRef("refs", 0, &ref));
+	BPath path(&ref);
+	EXPECT_STREQ(first.c_str(), path.Path());
+	ASSERT_EQ(B_OK, drop.FindRef("refs", 1, &ref));
+	path.SetTo(&ref);
+	EXPECT_STREQ(second.c_str(), path.Path());
+	EXPECT_NE(B_OK, drop.FindRef("refs", 2, &ref));
+	EXPECT_EQ(BPoint(kLeft + 20, kTop + 30), drop.GetPoint("_drop_point_", BPoint()));
 }
 
 } // namespace
