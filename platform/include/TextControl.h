@@ -59,6 +59,7 @@ private:
 	BMessage* fModificationMessage;
 	alignment fLabelAlign;
 	float fDivider;
+	bool fNavigableWhenEnabled;
 };
 
 #endif
