@@ -6,5 +6,6 @@
 #include <Message.h>
 #include <MessageFilter.h>
 #include <MessageQueue.h>
+#include <MessageRunner.h>
 #include <Messenger.h>
 #include <Roster.h>

@@ -4,6 +4,7 @@
 #include <Message.h>
 #include <MessageFilter.h>
 #include <MessageQueue.h>
+#include <MessageRunner.h>
 #include <Messenger.h>
 
 #include <gtest/gtest.h>
@@ -409,6 +410,41 @@ TEST(Looper, LooperForThreadAndMessengerTargets)
 	ASSERT_TRUE(messenger.LockTarget());
 	looper->Quit();
 	EXPECT_EQ(BLooper::LooperForThread(thread), nullptr);
+}
+
+// Counts ticks and opens a gate at the expected number.
+class TickLooper : public BLooper {
+public:
+	TickLooper(int32 expected) : BLooper("ticks"), fExpected(expected) {}
+	~TickLooper() override { delete_sem(fGate); }
+	void MessageReceived(BMessage* message) override
+	{
+		if (message->what == 'TICK' && ++fTicks == fExpected)
+			release_sem(fGate);
+	}
+	std::atomic<int32> fTicks{0};
+	int32 fExpected;
+	sem_id fGate = create_sem(0, "ticks");
+};
+
+TEST(MessageRunner, SendsCountCopiesThenStops)
+{
+	TickLooper* looper = new TickLooper(3);
+	looper->Run();
+	BMessage tick('TICK');
+	{
+		BMessageRunner runner(BMessenger(looper), &tick, 1000, 3);
+		ASSERT_EQ(runner.InitCheck(), B_OK);
+		ASSERT_EQ(acquire_sem(looper->fGate), B_OK);
+		int32 left = -1;
+		ASSERT_EQ(runner.GetInfo(NULL, &left), B_OK);
+		EXPECT_EQ(left, 0);
+	}
+	EXPECT_EQ(looper->fTicks.load(), 3);
+	EXPECT_EQ(BMessageRunner(BMessenger(), &tick, 1000).InitCheck(), B_BAD_VALUE);
+	EXPECT_EQ(BMessageRunner::StartSending(BMessenger(looper), &tick, 1000, 0), B_BAD_VALUE);
+	ASSERT_TRUE(looper->Lock());
+	looper->Quit();
 }
 
 TEST(Autolock, LocksLockersAndLoopersForItsScope)
