@@ -1,5 +1,6 @@
 // Scans any bytes as one display line: FindString keeps its token inside the
-// text, and the runs of the line lie inside it and cover it in order.
+// text, and the runs of the line lie inside it and cover it in order. The same
+// bytes read as a keyword list give one entry per line ended by a line feed.
 #include "syntax/Hash.h"
 #include "syntax/LineScanner.h"
 #include "syntax/Scanner.h"
@@ -90,6 +91,41 @@ void CheckRuns(const uint8_t* data, size_t size)
 		Fail("runs do not cover the line", size);
 }
 
+void CheckList(const uint8_t* data, size_t size)
+{
+	// Lines that end in a line feed, are not empty, and come before a line
+	// that starts with a zero byte.
+	int32 expected = 0;
+	for (size_t start = 0; start < size && data[start] != 0;) {
+		const uint8_t* feed = (const uint8_t*)memchr(data + start, '\n', size - start);
+		if (feed == NULL)
+			break;
+		const size_t end = feed - data;
+		if (end > start)
+			expected++;
+		start = end + 1;
+	}
+	std::vector<char> text(data, data + size);
+	Hash table;
+	if (table.ReadDat(text.data(), size) != expected)
+		Fail("ReadDat count differs from the lines", size);
+	int32 entries = 0;
+	for (int32 i = 0; i < Hash::BUCKETS; i++) {
+		for (const hsh* entry = table.buckets[i]; entry != NULL; entry = entry->next) {
+			entries++;
+			if (entry->word < text.data() || entry->length <= 0 ||
+			    entry->word + entry->length >= text.data() + size ||
+			    entry->word[entry->length] != '\0')
+				Fail("entry outside the list text or not terminated", size);
+			if (Hash::HashFunc(entry->word, entry->length) != i ||
+			    !table.Contains(entry->word, entry->length))
+				Fail("entry in the wrong bucket", size);
+		}
+	}
+	if (entries != expected)
+		Fail("entries differ from the count", size);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -107,6 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	QuickCheck((const char*)line, (int32)size);
 	IsInteger((const char*)line, (int32)size);
 	IsFloat((const char*)line, (int32)size);
+	CheckList(line, size);
 	free(line);
 	return 0;
 }
