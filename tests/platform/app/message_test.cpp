@@ -171,6 +171,11 @@ struct FindFailure {
 	status_t expected;
 };
 
+void PrintTo(const FindFailure& c, std::ostream* out)
+{
+	*out << c.label;
+}
+
 class MessageFindFailure : public testing::TestWithParam<FindFailure> {};
 
 TEST_P(MessageFindFailure, LeavesTheValueAndSaysWhy)
@@ -406,6 +411,11 @@ struct Corruption {
 	size_t offset;
 	uint32 value;
 };
+
+void PrintTo(const Corruption& c, std::ostream* out)
+{
+	*out << c.label;
+}
 
 class MessageFlattenCorrupt : public testing::TestWithParam<Corruption> {};
 

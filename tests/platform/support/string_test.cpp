@@ -13,6 +13,11 @@ struct ReplaceCase {
 	const char* last;
 };
 
+void PrintTo(const ReplaceCase& c, std::ostream* out)
+{
+	*out << '"' << c.text << "\" " << c.find << " to " << c.with;
+}
+
 class StringReplace : public testing::TestWithParam<ReplaceCase> {};
 
 TEST_P(StringReplace, FirstLastAndAll)
