@@ -34,6 +34,11 @@ const ListCase kLists[] = {
     {"tokens_const.txt", 1123, 10, "B_ABOUT_REQUESTED", "B_WOULD_BLOCK"},
 };
 
+void PrintTo(const ListCase& list, std::ostream* out)
+{
+	*out << list.file;
+}
+
 class KeywordListTest : public testing::TestWithParam<ListCase> {};
 
 TEST_P(KeywordListTest, HoldsItsWordsOnePerLine)
@@ -56,7 +61,11 @@ TEST_P(KeywordListTest, HoldsItsWordsOnePerLine)
 	}
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, KeywordListTest, testing::ValuesIn(kLists));
+INSTANTIATE_TEST_SUITE_P(Lists, KeywordListTest, testing::ValuesIn(kLists),
+                         [](const testing::TestParamInfo<ListCase>& info) {
+	                         const std::string file = info.param.file;
+	                         return file.substr(0, file.find('.'));
+                         });
 
 TEST(KeywordListContents, ConstantsKeepTheFullStopEntry)
 {
