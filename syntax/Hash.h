@@ -46,7 +46,8 @@ extern Hash* consthash;
 enum { TOKEN_RESOURCE_TYPE = 'TOKE', CPP_TOKENS_ID = 1, BE_TOKENS_ID = 2, CONST_TOKENS_ID = 3 };
 
 // Loads the three tables from the application's 'TOKE' resources, once per
-// process; later calls, from any thread, return at once.
+// process. A call during the load, from another thread, waits for it; later
+// calls return at once.
 void InitHashTable();
 
 // Sets the tables up from the given list texts instead (texts[0] for cpphash,
