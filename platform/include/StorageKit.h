@@ -1,0 +1,23 @@
+#ifndef _STORAGE_KIT_H
+#define _STORAGE_KIT_H
+
+#include <AppFileInfo.h>
+#include <Directory.h>
+#include <Entry.h>
+#include <EntryList.h>
+#include <File.h>
+#include <FindDirectory.h>
+#include <Mime.h>
+#include <MimeType.h>
+#include <Node.h>
+#include <NodeInfo.h>
+#include <NodeMonitor.h>
+#include <Path.h>
+#include <Query.h>
+#include <Resources.h>
+#include <Statable.h>
+#include <StorageDefs.h>
+#include <Volume.h>
+#include <VolumeRoster.h>
+
+#endif
