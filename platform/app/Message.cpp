@@ -499,10 +499,15 @@ void PrintValue(type_code type, const std::vector<char>& item, int indent)
 			return;
 		}
 		case B_MESSAGE_TYPE: {
+			// Nesting is only as deep as the bytes allow; print a few levels.
+			thread_local int depth = 0;
+			BMemoryIO stream(bytes, item.size());
 			BMessage message;
-			if (message.Unflatten(bytes) == B_OK) {
+			if (depth < 16 && message.Unflatten(&stream) == B_OK) {
 				printf("message\n%*s", indent, "");
+				depth++;
 				message.PrintToStream();
+				depth--;
 				return;
 			}
 			break;
@@ -1510,12 +1515,21 @@ bool BMessage::HasSameData(const BMessage& other, bool ignoreFieldOrder, bool de
 		    match->items.size() != mine[i].items.size())
 			return false;
 		for (size_t k = 0; k < mine[i].items.size(); k++) {
-			if (deep && mine[i].type == B_MESSAGE_TYPE) {
+			// Past a few levels the bytes are compared instead.
+			thread_local int depth = 0;
+			if (deep && mine[i].type == B_MESSAGE_TYPE && depth < 64) {
 				BMessage a;
 				BMessage b;
 				if (FindMessage(mine[i].name.c_str(), int32(k), &a) != B_OK ||
-				    other.FindMessage(mine[i].name.c_str(), int32(k), &b) != B_OK ||
-				    !a.HasSameData(b, ignoreFieldOrder, deep))
+				    other.FindMessage(mine[i].name.c_str(), int32(k), &b) != B_OK) {
+					if (mine[i].items[k] != match->items[k])
+						return false;
+					continue;
+				}
+				depth++;
+				bool same = a.HasSameData(b, ignoreFieldOrder, deep);
+				depth--;
+				if (!same)
 					return false;
 			} else if (mine[i].items[k] != match->items[k])
 				return false;

@@ -466,6 +466,30 @@ TEST(MessageFlatten, RandomBytesNeverCrash)
 	}
 }
 
+TEST(Message, BrokenOrDeepMessageFieldsAreHandledLazily)
+{
+	// Bytes that are not a message, stored as one.
+	BMessage broken;
+	ASSERT_EQ(broken.AddData("m", B_MESSAGE_TYPE, "abc", 3, false), B_OK);
+	BMessage inner;
+	EXPECT_NE(broken.FindMessage("m", &inner), B_OK);
+	BMessage copy = RoundTrip(broken);
+	EXPECT_TRUE(copy.HasSameData(broken, false, true));
+
+	BMessage deep('DEEP');
+	for (int i = 0; i < 300; i++) {
+		BMessage outer('DEEP');
+		outer.AddMessage("inner", &deep);
+		deep = outer;
+	}
+	EXPECT_TRUE(RoundTrip(deep).HasSameData(deep, true, true));
+	testing::internal::CaptureStdout();
+	deep.PrintToStream();
+	broken.PrintToStream();
+	std::string printed = testing::internal::GetCapturedStdout();
+	EXPECT_NE(printed.find("BMessage('DEEP')"), std::string::npos);
+}
+
 TEST(MessageFlatten, FlattenIntoTooSmallABuffer)
 {
 	BMessage message = EveryField();
