@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -318,6 +319,13 @@ struct Entry {
 	bool fixed = false;
 	BRect box;
 	GlyphInfo ascii[128];
+	// The rest of the basic plane in pages of 256 measured on first use, read
+	// without the lock once published; other planes in the map.
+	struct Page {
+		GlyphInfo glyphs[256];
+		std::atomic<bool> measured[256] = {};
+	};
+	std::atomic<Page*> pages[256] = {};
 	std::mutex lock;
 	std::unordered_map<uint32, GlyphInfo> others;
 };
@@ -497,12 +505,31 @@ const GlyphInfo& Glyph(Entry* entry, uint32 c)
 {
 	if (c < 128)
 		return entry->ascii[c];
+	bool zeroSize = entry->height.ascent == 0.0f && entry->height.descent == 0.0f;
+	if (c < 0x10000) {
+		Entry::Page* page = entry->pages[c >> 8].load(std::memory_order_acquire);
+		if (page != nullptr && page->measured[c & 0xff].load(std::memory_order_acquire))
+			return page->glyphs[c & 0xff];
+		std::lock_guard<std::mutex> lock(entry->lock);
+		page = entry->pages[c >> 8].load(std::memory_order_relaxed);
+		if (page == nullptr) {
+			page = new Entry::Page;
+			entry->pages[c >> 8].store(page, std::memory_order_release);
+		}
+		if (!page->measured[c & 0xff].load(std::memory_order_relaxed)) {
+			page->glyphs[c & 0xff] = Measure(entry->scaled, c);
+			if (zeroSize)
+				page->glyphs[c & 0xff].advance = 0.0f;
+			page->measured[c & 0xff].store(true, std::memory_order_release);
+		}
+		return page->glyphs[c & 0xff];
+	}
 	std::lock_guard<std::mutex> lock(entry->lock);
 	auto found = entry->others.find(c);
 	if (found != entry->others.end())
 		return found->second;
 	GlyphInfo info = Measure(entry->scaled, c);
-	if (entry->height.ascent == 0.0f && entry->height.descent == 0.0f)
+	if (zeroSize)
 		info.advance = 0.0f;
 	return entry->others.emplace(c, info).first->second;
 }
