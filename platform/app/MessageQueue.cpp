@@ -40,7 +40,9 @@ void BMessageQueue::AddMessage(BMessage* message)
 	if (message == NULL)
 		return;
 	{
-		Access access(*fData);
+		// Appending never waits for a thread that holds the queue locked:
+		// what it sees at its indexes stays as it was.
+		std::lock_guard<std::mutex> guard(fData->lock);
 		fData->messages.push_back(message);
 	}
 	fData->changed.notify_all();

@@ -5,7 +5,8 @@
 #include <SupportDefs.h>
 
 // The waiting messages of a looper, in arrival order. Every call is safe from
-// any thread; Lock keeps other threads from changing the queue across calls.
+// any thread; Lock keeps other threads from taking messages out or finding
+// them across calls (new messages may still arrive at the end).
 class BMessageQueue {
 public:
 	BMessageQueue();

@@ -470,6 +470,24 @@ TEST(Autolock, LocksLockersAndLoopersForItsScope)
 	looper->Quit();
 }
 
+TEST(MessageQueue, AddingDoesNotWaitForALockedQueue)
+{
+	BMessageQueue queue;
+	ASSERT_TRUE(queue.Lock());
+	std::thread adder([&] { queue.AddMessage(new BMessage('LATE')); });
+	adder.join();
+	EXPECT_EQ(queue.FindMessage(int32(0))->what, uint32('LATE'));
+	queue.Unlock();
+	std::atomic<bool> found{false};
+	ASSERT_TRUE(queue.Lock());
+	std::thread finder([&] { found = queue.FindMessage('LATE', 0) != NULL; });
+	snooze(10000);
+	EXPECT_FALSE(found.load());
+	queue.Unlock();
+	finder.join();
+	EXPECT_TRUE(found.load());
+}
+
 TEST(MessageQueue, RemoveMessageIsExactUnderConcurrentAdds)
 {
 	BMessageQueue queue;
