@@ -167,6 +167,31 @@ TEST(Application, QuitFromAnotherThreadEndsRun)
 	SUCCEED();
 }
 
+TEST(Application, PulsesAtTheSetRate)
+{
+	class Pulsing : public BApplication {
+	public:
+		Pulsing() : BApplication("application/x-vnd.Vorn-TestPulse") {}
+		void ReadyToRun() override
+		{
+			EXPECT_TRUE(IsLaunching());
+			SetPulseRate(1000);
+		}
+		void Pulse() override
+		{
+			EXPECT_FALSE(IsLaunching());
+			if (++fPulses == 3) {
+				SetPulseRate(0);
+				Quit();
+			}
+		}
+		int fPulses = 0;
+	};
+	Pulsing app;
+	app.Run();
+	EXPECT_EQ(app.fPulses, 3);
+}
+
 TEST(Clipboard, CommitIsSeenByOtherClipboardsOfTheSameName)
 {
 	BClipboard writer("test-clipboard");
