@@ -87,6 +87,8 @@ struct Line {
 struct UndoRecord {
 	undo_state kind = B_UNDO_UNAVAILABLE;
 	bool redo = false;
+	// Typing goes on into the same record until the selection moves.
+	bool open = false;
 	int32 offset = 0;
 	std::string removed;
 	std::string inserted;
@@ -843,7 +845,7 @@ void TextViewData::Type(const char* bytes, int32 length)
 		return;
 	int32 from = selStart;
 	if (doesUndo) {
-		bool continues = undo.kind == B_UNDO_TYPING && !undo.redo && selStart == selEnd &&
+		bool continues = undo.kind == B_UNDO_TYPING && undo.open && selStart == selEnd &&
 		                 from == undo.offset + (int32)undo.inserted.size();
 		if (!continues) {
 			undo = UndoRecord();
@@ -853,6 +855,7 @@ void TextViewData::Type(const char* bytes, int32 length)
 		}
 		undo.inserted.append(bytes, length);
 	}
+	undo.open = doesUndo;
 	recordingUndo = true;
 	Replace(selStart, selEnd, bytes, length);
 	recordingUndo = false;
@@ -862,7 +865,6 @@ void TextViewData::Type(const char* bytes, int32 length)
 void TextViewData::Backspace()
 {
 	if (selStart != selEnd) {
-		Type("", 0);
 		int32 from = selStart;
 		if (doesUndo) {
 			undo = UndoRecord();
@@ -870,6 +872,7 @@ void TextViewData::Backspace()
 			undo.offset = from;
 			undo.removed = SelectedText();
 		}
+		undo.open = doesUndo;
 		recordingUndo = true;
 		Replace(selStart, selEnd, NULL, 0);
 		recordingUndo = false;
@@ -881,7 +884,7 @@ void TextViewData::Backspace()
 	int32 from = PrevChar(selStart);
 	std::string gone = text.substr(from, selStart - from);
 	if (doesUndo) {
-		bool continues = undo.kind == B_UNDO_TYPING && !undo.redo &&
+		bool continues = undo.kind == B_UNDO_TYPING && undo.open &&
 		                 selStart == undo.offset + (int32)undo.inserted.size();
 		if (continues && !undo.inserted.empty()) {
 			undo.inserted.erase(undo.inserted.size() - gone.size());
@@ -895,6 +898,7 @@ void TextViewData::Backspace()
 			undo.removed = gone;
 		}
 	}
+	undo.open = doesUndo;
 	recordingUndo = true;
 	Replace(from, selStart, NULL, 0);
 	recordingUndo = false;
@@ -912,7 +916,7 @@ void TextViewData::ForwardDelete()
 	int32 to = NextChar(selStart);
 	std::string gone = text.substr(selStart, to - selStart);
 	if (doesUndo) {
-		bool continues = undo.kind == B_UNDO_TYPING && !undo.redo &&
+		bool continues = undo.kind == B_UNDO_TYPING && undo.open &&
 		                 selStart == undo.offset + (int32)undo.inserted.size();
 		if (continues) {
 			undo.removed.append(gone);
@@ -923,6 +927,7 @@ void TextViewData::ForwardDelete()
 			undo.removed = gone;
 		}
 	}
+	undo.open = doesUndo;
 	int32 at = selStart;
 	recordingUndo = true;
 	Replace(selStart, to, NULL, 0);
@@ -1201,9 +1206,6 @@ void BTextView::KeyDown(const char* bytes, int32 numBytes)
 				int32 from, to;
 				FindWord(d->caret, &from, &to);
 				target = std::max(to, d->NextChar(d->caret));
-				while (target < d->Length() && kit::ClassOf(d->text[target]) == kit::kSpace &&
-				       d->text[target] != '\n')
-					target++;
 			} else {
 				target = d->NextChar(d->caret);
 			}
@@ -1610,6 +1612,7 @@ void BTextView::Select(int32 startOffset, int32 endOffset)
 	endOffset = d->Clamp(endOffset);
 	if (startOffset > endOffset)
 		std::swap(startOffset, endOffset);
+	d->undo.open = false;
 	// Keep offsets on character boundaries.
 	while (startOffset > 0 && kit::IsContinuation(d->text[startOffset]))
 		startOffset--;
