@@ -32,11 +32,6 @@ std::string NextDocumentName()
 	return name;
 }
 
-inline bool EndsWord(char c)
-{
-	return c == ' ' || c == '\t' || c == '\n' || c == '.' || c == '>' || c == '(' || c == ')';
-}
-
 // Slots whose moves do not count as changes: the shell output mark, the
 // carets and the tracking pairs.
 inline bool QuietSlot(long slot)
@@ -93,6 +88,21 @@ Buff::~Buff()
 		}
 	}
 	FreeNodes(root);
+}
+
+void Buff::Widen(long& from, long& to, long v)
+{
+	if (v < 0)
+		return;
+	if (v < from)
+		from = v;
+	if (v > to)
+		to = v;
+}
+
+bool Buff::EndsWord(char c)
+{
+	return c == ' ' || c == '\t' || c == '\n' || c == '.' || c == '>' || c == '(' || c == ')';
 }
 
 // #pragma mark - scratch buffer and reading
@@ -400,20 +410,6 @@ void Buff::PushDelete(long from, long to)
 	if (recording)
 		Push(new UndoOp(UndoOp::REMOVE, from, to));
 }
-
-namespace {
-
-inline void Widen(long& from, long& to, long v)
-{
-	if (v < 0)
-		return;
-	if (v < from)
-		from = v;
-	if (v > to)
-		to = v;
-}
-
-} // namespace
 
 void Buff::Undo(BLooper* window, long slot, long& from, long& to, long direction)
 {

@@ -117,6 +117,10 @@ public:
 	WinStats* curStats;
 
 private:
+	// Widens a dirty range [from, to] to cover v (when v is a position).
+	static void Widen(long& from, long& to, long v);
+	// Characters that end the word before the caret.
+	static bool EndsWord(char c);
 	nplace* Cursor(long slot);
 	long Clamp(long pos);
 	long InsertChunk(long slot, const char* text, long n);

@@ -18,21 +18,6 @@
 
 namespace {
 
-inline void Widen(long& from, long& to, long v)
-{
-	if (v < 0)
-		return;
-	if (v < from)
-		from = v;
-	if (v > to)
-		to = v;
-}
-
-inline bool EndsWord(char c)
-{
-	return c == ' ' || c == '\t' || c == '\n' || c == '.' || c == '>' || c == '(' || c == ')';
-}
-
 inline char Lower(char c)
 {
 	return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
@@ -591,6 +576,10 @@ void Buff::ReplaceSelection(const char* text, long& from, long& to, long& notice
 	Widen(from, to, a);
 	Widen(from, to, e);
 	Remove(a, e);
+	// Both marks go to a, also when part of the selection is kept, so that the
+	// new text goes in where the replaced text was.
+	MoveTo(SELECTION_START, a);
+	MoveTo(SELECTION_END, a);
 	AddChar(SELECTION_END, text, strlen(text), 0);
 	Change(1);
 	MoveTo(curSlot, Pos(SELECTION_END));

@@ -129,6 +129,61 @@ inline BMessage TextCommand(uint32 what, const char* text, BLooper* window = NUL
 	return message;
 }
 
+// A document running on its own thread, driven by posted messages.
+class RunningDoc {
+public:
+	RunningDoc() : buff(new Buff) { buff->Run(); }
+
+	~RunningDoc()
+	{
+		buff->Lock();
+		buff->Quit();
+	}
+
+	void Post(BMessage message) { buff->PostMessage(&message); }
+
+	// Waits until every message posted so far is handled: a code the document
+	// does not know goes on to the window named in it.
+	bool Sync(BLooper* window)
+	{
+		BMessage probe('sync');
+		probe.AddPointer("JWin", window);
+		probe.AddInt32("seq", ++fSeq);
+		buff->PostMessage(&probe);
+		for (int i = 0; i < 20000; i++) {
+			for (BMessage* message : Waiting(window, 'sync')) {
+				if (message->FindInt32("seq") == fSeq) {
+					window->MessageQueue()->RemoveMessage(message);
+					delete message;
+					return true;
+				}
+			}
+			snooze(1000);
+		}
+		ADD_FAILURE() << "the document did not get through its messages";
+		return false;
+	}
+
+	// Waits until the text satisfies a condition (shell output arrives on
+	// the reader thread).
+	template <class Condition>
+	bool WaitFor(Condition condition)
+	{
+		for (int i = 0; i < 20000; i++) {
+			if (condition(Text(buff)))
+				return true;
+			snooze(1000);
+		}
+		ADD_FAILURE() << "gave up waiting; the text is \"" << Text(buff) << "\"";
+		return false;
+	}
+
+	Buff* buff;
+
+private:
+	int32 fSeq = 0;
+};
+
 // A folder of its own below the system's temporary folder.
 class TempDir {
 public:

@@ -1,0 +1,262 @@
+// Document files: loading and saving byte for byte, and saving safely.
+#include "tests/core/DocHarness.h"
+
+#include "core/ntree.h"
+
+#include <Entry.h>
+#include <File.h>
+#include <Node.h>
+#include <Path.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace {
+
+using harness::TempDir;
+using harness::Text;
+using harness::Waiting;
+
+std::string ReadAll(const std::string& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::string& path, const std::string& bytes)
+{
+	std::ofstream out(path, std::ios::binary | std::ios::trunc);
+	out.write(bytes.data(), bytes.size());
+}
+
+std::vector<std::string> Names(const std::string& folder)
+{
+	std::vector<std::string> names;
+	for (const auto& item : std::filesystem::directory_iterator(folder))
+		names.push_back(item.path().filename().string());
+	std::sort(names.begin(), names.end());
+	return names;
+}
+
+class BuffFilesTest : public harness::DocTest {
+protected:
+	Buff* Load(const std::string& path)
+	{
+		Buff* buff = NewBuff();
+		entry_ref ref;
+		EXPECT_EQ(get_ref_for_path(path.c_str(), &ref), B_OK);
+		EXPECT_TRUE(buff->GetFromEnt(&ref));
+		return buff;
+	}
+
+	std::vector<DocAlerts::Event> Alerts()
+	{
+		std::vector<DocAlerts::Event> alerts;
+		for (const DocAlerts::Event& event : DocAlerts::Events()) {
+			if (event.kind == DocAlerts::Event::ALERT)
+				alerts.push_back(event);
+		}
+		return alerts;
+	}
+
+	TempDir fDir;
+};
+
+TEST_F(BuffFilesTest, LoadAndSaveAreByteIdentical)
+{
+	std::string large(1 << 20, '\0');
+	std::mt19937 random(7);
+	for (char& c : large)
+		c = char(random());
+	const struct {
+		const char* what;
+		std::string bytes;
+	} cases[] = {
+	    {"empty", ""},
+	    {"no final newline", "int main()\n{\n}"},
+	    {"final newline", "a\nb\n"},
+	    {"CR LF", "one\r\ntwo\r\n"},
+	    {"NUL bytes", std::string("a\0b\0\0c", 6)},
+	    {"invalid UTF-8", "\xff\xfe\xc3(\x80\n"},
+	    {"1 MiB", large},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.what);
+		std::string path = fDir.File("file.txt");
+		WriteAll(path, c.bytes);
+		Buff* buff = Load(path);
+		EXPECT_EQ(buff->Size(), long(c.bytes.size()) + 2);
+		EXPECT_TRUE(Text(buff) == c.bytes);
+		EXPECT_EQ(buff->modified, 0);
+		EXPECT_EQ(buff->Now(), 0);
+		if (!c.bytes.empty()) {
+			EXPECT_EQ(buff->Pos(LOAD_CURSOR), buff->Size() - 1)
+			    << "the load cursor ends at the end";
+		}
+		WriteAll(path, "something else");
+		buff->PutToEnt();
+		EXPECT_TRUE(ReadAll(path) == c.bytes);
+		EXPECT_TRUE(Alerts().empty());
+	}
+}
+
+TEST_F(BuffFilesTest, LoadingResetsHistoryAndCarets)
+{
+	std::string path = fDir.File("a.cpp");
+	WriteAll(path, "x\r\ny\r\n");
+	Buff* buff = NewBuff();
+	buff->AddChar(DEFAULT_CURSOR, "typed", 5, 0);
+	buff->MoveTo(144, 3);
+	entry_ref ref;
+	get_ref_for_path(path.c_str(), &ref);
+	ASSERT_TRUE(buff->GetFromEnt(&ref));
+	EXPECT_EQ(Text(buff), "x\r\ny\r\ntyped") << "read in at the start of the document";
+	EXPECT_EQ(buff->Count(LINE_MARKER, -1, buff->Size()), 6) << "CR and LF each end a line";
+	EXPECT_EQ(buff->Pos(DEFAULT_CURSOR), 1);
+	EXPECT_EQ(buff->Pos(144), 1);
+	EXPECT_EQ(buff->undoIndex, 0);
+	EXPECT_EQ(buff->entry, ref);
+
+	entry_ref missing;
+	get_ref_for_path(fDir.File("missing").c_str(), &missing);
+	EXPECT_FALSE(buff->GetFromEnt(&missing));
+	EXPECT_EQ(buff->entry, ref) << "an unreadable file changes nothing";
+}
+
+TEST_F(BuffFilesTest, SavingReportsToTheApplicationEvenWhenUnchanged)
+{
+	std::string path = fDir.File("same.txt");
+	WriteAll(path, "same");
+	Buff* buff = Load(path);
+	harness::DropWaiting(fApp);
+	buff->PutToEnt();
+	EXPECT_EQ(Waiting(fApp, DOC_MODIFIED_MSG).size(), 1u);
+	EXPECT_EQ(buff->modified, 0);
+}
+
+TEST_F(BuffFilesTest, SavingKeepsModeAttributesAndLinks)
+{
+	std::string path = fDir.File("kept.txt");
+	WriteAll(path, "old");
+	ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+	bool attributes;
+	{
+		BNode node(path.c_str());
+		attributes = node.WriteAttr("vorn:test", B_STRING_TYPE, 0, "value", 6) == 6;
+	}
+	std::string link = fDir.File("link.txt");
+	ASSERT_EQ(symlink(path.c_str(), link.c_str()), 0);
+
+	Buff* buff = Load(link);
+	buff->AddChar(DEFAULT_CURSOR, "new ", 4, 0);
+	buff->PutToEnt();
+	EXPECT_EQ(ReadAll(path), "new old");
+	EXPECT_TRUE(std::filesystem::is_symlink(link)) << "the link still points at the file";
+	struct stat st;
+	ASSERT_EQ(stat(path.c_str(), &st), 0);
+	EXPECT_EQ(st.st_mode & 0777, 0640u);
+	if (attributes) {
+		BNode node(path.c_str());
+		char value[8] = {};
+		EXPECT_EQ(node.ReadAttr("vorn:test", B_STRING_TYPE, 0, value, 6), 6);
+		EXPECT_STREQ(value, "value");
+	}
+	EXPECT_EQ(Names(fDir.path), (std::vector<std::string>{"kept.txt", "link.txt"}));
+}
+
+// A write that comes up short (a full disk): the old file stays as it was,
+// the alert is shown and the document stays modified.
+TEST_F(BuffFilesTest, ShortWriteKeepsTheOldFile)
+{
+	std::string path = fDir.File("big.txt");
+	WriteAll(path, "the old text");
+	Buff* buff = Load(path);
+	strcpy(buff->tagged, "!big.txt");
+	std::string more(20000, 'z');
+	buff->AddChar(DEFAULT_CURSOR, more.data(), more.size(), 0);
+	ASSERT_NE(buff->modified, 0);
+
+	struct rlimit saved;
+	getrlimit(RLIMIT_FSIZE, &saved);
+	struct rlimit small = saved;
+	small.rlim_cur = 4096;
+	sighandler_t previous = signal(SIGXFSZ, SIG_IGN);
+	ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+	buff->PutToEnt();
+	setrlimit(RLIMIT_FSIZE, &saved);
+	signal(SIGXFSZ, previous);
+
+	EXPECT_EQ(ReadAll(path), "the old text");
+	EXPECT_NE(buff->modified, 0);
+	std::vector<DocAlerts::Event> alerts = Alerts();
+	ASSERT_EQ(alerts.size(), 1u);
+	EXPECT_EQ(alerts[0].title, "!big.txt");
+	EXPECT_EQ(alerts[0].text, "big.txt: An error occured writing to the file");
+	EXPECT_EQ(alerts[0].button, "OK");
+	EXPECT_EQ(alerts[0].type, B_INFO_ALERT);
+	EXPECT_EQ(Names(fDir.path), (std::vector<std::string>{"big.txt"}))
+	    << "no temporary file is left behind";
+}
+
+TEST_F(BuffFilesTest, ReadOnlyFolderKeepsTheOldFile)
+{
+	TempDir locked;
+	std::string path = locked.File("ro.txt");
+	WriteAll(path, "before");
+	Buff* buff = Load(path);
+	buff->AddChar(DEFAULT_CURSOR, "x", 1, 0);
+	ASSERT_EQ(chmod(locked.path.c_str(), 0555), 0);
+	if (access(locked.path.c_str(), W_OK) == 0) {
+		chmod(locked.path.c_str(), 0755);
+		GTEST_SKIP() << "this user may write into read-only folders";
+	}
+	buff->PutToEnt();
+	chmod(locked.path.c_str(), 0755);
+	EXPECT_EQ(ReadAll(path), "before");
+	EXPECT_NE(buff->modified, 0);
+	EXPECT_EQ(Alerts().size(), 1u);
+}
+
+TEST_F(BuffFilesTest, UntitledDocumentCannotBeSavedInPlace)
+{
+	Buff* buff = NewBuff();
+	strcpy(buff->tagged, "!Untitled 1");
+	buff->AddChar(DEFAULT_CURSOR, "text", 4, 0);
+	buff->PutToEnt();
+	std::vector<DocAlerts::Event> alerts = Alerts();
+	ASSERT_EQ(alerts.size(), 1u);
+	EXPECT_EQ(alerts[0].title, "!Untitled 1");
+	EXPECT_EQ(alerts[0].text, "Untitled 1: Couldn't open file for writing");
+	EXPECT_NE(buff->modified, 0);
+}
+
+TEST_F(BuffFilesTest, PutToDirCreatesOrOverwrites)
+{
+	entry_ref folder;
+	ASSERT_EQ(get_ref_for_path(fDir.path.c_str(), &folder), B_OK);
+	Buff* buff = NewBuff();
+	buff->AddChar(DEFAULT_CURSOR, "body", 4, 0);
+	buff->PutToDir(&folder, "new.txt");
+	EXPECT_EQ(ReadAll(fDir.File("new.txt")), "body");
+	EXPECT_EQ(buff->modified, 0);
+	BPath path(&buff->entry);
+	EXPECT_STREQ(path.Leaf(), "new.txt");
+
+	WriteAll(fDir.File("old.txt"), "previous contents");
+	buff->PutToDir(&folder, "old.txt");
+	EXPECT_EQ(ReadAll(fDir.File("old.txt")), "body");
+
+	for (const char* bad : {"", "../escape.txt", "..", "a/b"}) {
+		DocAlerts::ClearEvents();
+		buff->PutToDir(&folder, bad);
+		EXPECT_EQ(Alerts().size(), 1u) << bad;
+	}
+	EXPECT_FALSE(std::filesystem::exists(fDir.path + "/../escape.txt"));
+}
+
+} // namespace
