@@ -251,7 +251,13 @@ status_t BDirectory::GetNextEntry(BEntry* entry, bool traverse)
 		entry->Unset();
 		return B_ENTRY_NOT_FOUND;
 	}
-	return entry->SetTo(kit::join_path(_Path(), name).c_str(), traverse);
+	std::string path = kit::join_path(_Path(), name);
+	status_t status = entry->SetTo(path.c_str(), traverse);
+	// A link that cannot be followed (a loop) is given as itself, so that
+	// one bad link does not end the walk.
+	if (status != B_OK && traverse)
+		status = entry->SetTo(path.c_str(), false);
+	return status;
 }
 
 status_t BDirectory::GetNextRef(entry_ref* ref)

@@ -168,6 +168,9 @@ private:
 		status_t status = Word(node->attribute, isString);
 		if (status != B_OK)
 			return status;
+		// Attribute names are plain words.
+		if (node->attribute.empty() || fText[fAt - 1] == '"')
+			return B_BAD_VALUE;
 		static const struct {
 			const char* text;
 			query_op op;

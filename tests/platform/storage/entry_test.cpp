@@ -167,6 +167,21 @@ TEST_F(EntryTest, TraversesLinksOnlyWhenAsked)
 	ASSERT_EQ(symlink("loop", Path("loop").c_str()), 0);
 	BEntry looping(Path("loop").c_str(), true);
 	EXPECT_EQ(looping.InitCheck(), B_LINK_LIMIT);
+
+	// A walk that follows links goes past the one that cannot be followed.
+	BDirectory dir(fRoot.c_str());
+	int count = 0;
+	BEntry entry;
+	while (dir.GetNextEntry(&entry, true) == B_OK) {
+		count++;
+		char leaf[B_FILE_NAME_LENGTH];
+		entry.GetName(leaf);
+		if (strcmp(leaf, "loop") == 0)
+			EXPECT_TRUE(entry.IsSymLink());
+		else
+			EXPECT_TRUE(entry.IsFile()) << leaf;
+	}
+	EXPECT_EQ(count, 4);
 }
 
 TEST_F(EntryTest, ParentAndName)

@@ -1,3 +1,4 @@
+#include <Entry.h>
 #include <File.h>
 #include <Resources.h>
 #include <TypeConstants.h>
@@ -400,4 +401,21 @@ TEST_F(ResourcesTest, CorruptedContainersAreRejected)
 	BFile file(Path("bad.rsrc").c_str(), B_READ_ONLY);
 	BResources resources;
 	EXPECT_EQ(resources.SetTo(&file), B_OK);
+}
+
+TEST(RunningProgramResources, TheProgramsOwnFileOpensReadOnly)
+{
+	char self[4096];
+	ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
+	ASSERT_GT(length, 0);
+	self[length] = '\0';
+	entry_ref ref;
+	ASSERT_EQ(get_ref_for_path(self, &ref), B_OK);
+	BFile file(&ref, B_READ_ONLY);
+	ASSERT_TRUE(file.IsReadable());
+	BResources resources;
+	ASSERT_EQ(resources.SetTo(&file), B_OK);
+	EXPECT_FALSE(resources.HasResource('TOKE', 1));
+	EXPECT_EQ(resources.AddResource('TOKE', 1, "x", 1), B_NOT_ALLOWED);
+	EXPECT_EQ(resources.Sync(), B_OK);
 }
