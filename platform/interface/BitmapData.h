@@ -43,8 +43,9 @@ public:
 	int32 bytesPerRow = 0;
 	status_t status = B_NO_INIT;
 
-	// B_RGB32 and B_RGBA32: the surface holds the pixels. B_CMAP8: raw holds
-	// the indices and the surface is an RGB copy for drawing. Others: raw only.
+	// B_RGB32: the surface holds the pixels. B_CMAP8 and B_RGBA32: raw holds
+	// the indices or straight-alpha pixels and the surface is a copy for
+	// drawing (cairo's alpha is premultiplied). Others: raw only.
 	cairo_surface_t* surface = nullptr;
 	uint8* raw = nullptr;
 	size_t rawLength = 0;

@@ -89,7 +89,7 @@ TEST_P(BitmapTest, DrawBitmapCopiesPixelsIntoAWindow)
 	window->Quit();
 }
 
-INSTANTIATE_TEST_SUITE_P(ColorSpaces, BitmapTest, ::testing::Values(B_RGB32, B_CMAP8));
+INSTANTIATE_TEST_SUITE_P(ColorSpaces, BitmapTest, ::testing::Values(B_RGB32, B_RGBA32, B_CMAP8));
 
 TEST(BitmapOverTest, TransparentPixelsAreSkippedInOverMode)
 {
@@ -114,6 +114,33 @@ TEST(BitmapOverTest, TransparentPixelsAreSkippedInOverMode)
 	EXPECT_TRUE(HasColor(kit::test::PixelAt(window, 0, 0), kRed));
 	EXPECT_TRUE(HasColor(kit::test::PixelAt(window, 1, 0), kBlue));
 	EXPECT_TRUE(HasColor(kit::test::PixelAt(window, 1, 5), make_color(0x77, 0x74, 0x77)));
+	window->Lock();
+	window->Quit();
+}
+
+TEST(BitmapAlphaTest, StraightAlphaPixelsBlendInAlphaMode)
+{
+	kit::test::UseHeadless();
+	BBitmap bitmap(BRect(0, 0, 0, 0), B_RGBA32);
+	uint8* bits = (uint8*)bitmap.Bits();
+	const uint8 halfRed[4] = {0, 0, 255, 128}; // blue, green, red, alpha
+	memcpy(bits, halfRed, sizeof(halfRed));
+	BWindow* window = new BWindow(BRect(0, 0, 19, 19), "w", B_TITLED_WINDOW, 0);
+	BView* view = new BView(window->Bounds(), "v", B_FOLLOW_ALL, B_WILL_DRAW);
+	window->AddChild(view);
+	window->Show();
+	ASSERT_TRUE(kit::test::Sync(window));
+	window->Lock();
+	view->SetDrawingMode(B_OP_ALPHA);
+	view->SetBlendingMode(B_PIXEL_ALPHA, B_ALPHA_OVERLAY);
+	view->DrawBitmap(&bitmap, BPoint(3, 3));
+	window->Unlock();
+	rgb_color blended = kit::test::PixelAt(window, 3, 3);
+	EXPECT_EQ(blended.red, 255);
+	EXPECT_NEAR(blended.green, 127, 2);
+	EXPECT_NEAR(blended.blue, 127, 2);
+	// The bytes stay as written.
+	EXPECT_EQ(memcmp(bitmap.Bits(), halfRed, 4), 0);
 	window->Lock();
 	window->Quit();
 }
