@@ -7,8 +7,8 @@
 
 #include <mutex>
 
-// The interface kit's BAlert and the tracker's BFilePanel are not part of the
-// kits yet: alerts and panels are recorded and printed instead of shown.
+// The tracker's BFilePanel is not part of the kits yet: save panels are
+// recorded and printed instead of shown.
 
 namespace {
 
@@ -36,9 +36,8 @@ int32 DocAlerts::Go(const char* title, const char* text, const char* button, ale
 {
 	Event event = {Event::ALERT, title, text, button, type, NULL, "", 0};
 	Record(event);
-	printf("[alert] %s: %s [%s]\n", title, text, button);
-	fflush(stdout);
-	return 0;
+	BAlert* alert = new BAlert(title, text, button, NULL, NULL, B_WIDTH_AS_USUAL, type);
+	return alert->Go();
 }
 
 void DocAlerts::Beep()

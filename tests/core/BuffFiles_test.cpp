@@ -2,6 +2,7 @@
 #include "tests/core/DocHarness.h"
 
 #include "core/ntree.h"
+#include "platform/interface/AlertTesting.h"
 
 #include <Entry.h>
 #include <File.h>
@@ -199,6 +200,11 @@ TEST_F(BuffFilesTest, ShortWriteKeepsTheOldFile)
 	EXPECT_EQ(alerts[0].text, "big.txt: An error occured writing to the file");
 	EXPECT_EQ(alerts[0].button, "OK");
 	EXPECT_EQ(alerts[0].type, B_INFO_ALERT);
+	std::vector<kit::AlertRecord> shown = kit::RecordedAlerts();
+	ASSERT_EQ(shown.size(), 1u) << "a real alert was shown";
+	EXPECT_EQ(shown[0].title, "!big.txt");
+	EXPECT_EQ(shown[0].text, "big.txt: An error occured writing to the file");
+	EXPECT_EQ(shown[0].buttons, (std::vector<std::string>{"OK"}));
 	EXPECT_EQ(Names(fDir.path), (std::vector<std::string>{"big.txt"}))
 	    << "no temporary file is left behind";
 }

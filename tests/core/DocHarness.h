@@ -8,6 +8,8 @@
 
 #include "core/Buff.h"
 #include "core/DocAlerts.h"
+#include "platform/display/headless/TestSupport.h"
+#include "platform/interface/AlertTesting.h"
 
 #include <Application.h>
 #include <Message.h>
@@ -213,10 +215,13 @@ public:
 // post to it waits in its queue.
 class DocTest : public testing::Test {
 protected:
+	static void SetUpTestSuite() { kit::test::UseHeadless(); }
+
 	void SetUp() override
 	{
 		fApp = new BApplication("application/x-vnd.Vorn4-core-test");
 		DocAlerts::ClearEvents();
+		kit::ClearRecordedAlerts();
 	}
 
 	void TearDown() override
