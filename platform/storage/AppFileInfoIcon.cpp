@@ -3,6 +3,8 @@
 #include <Bitmap.h>
 #include <TypeConstants.h>
 
+#include "platform/storage/IconSize.h"
+
 #include <vector>
 
 static const char* icon_name(icon_size which)
@@ -15,19 +17,13 @@ static type_code icon_type(icon_size which)
 	return which == B_MINI_ICON ? B_MINI_ICON_TYPE : B_LARGE_ICON_TYPE;
 }
 
-static bool has_size(const BBitmap* icon, int size)
-{
-	BRect bounds = icon->Bounds();
-	return bounds.IntegerWidth() + 1 == size && bounds.IntegerHeight() + 1 == size;
-}
-
 status_t BAppFileInfo::GetIcon(BBitmap* icon, icon_size which) const
 {
 	if (icon == NULL || icon->InitCheck() != B_OK ||
 	    (which != B_MINI_ICON && which != B_LARGE_ICON))
 		return B_BAD_VALUE;
 	int size = (int)which;
-	if (!has_size(icon, size))
+	if (!kit::is_icon_sized(icon, size))
 		return B_BAD_VALUE;
 	std::vector<uint8> pixels((size_t)size * size);
 	size_t found = 0;
@@ -47,7 +43,7 @@ status_t BAppFileInfo::SetIcon(const BBitmap* icon, icon_size which)
 	if (icon == NULL)
 		return _Remove(icon_name(which), icon_type(which), 101);
 	int size = (int)which;
-	if (icon->InitCheck() != B_OK || !has_size(icon, size))
+	if (icon->InitCheck() != B_OK || !kit::is_icon_sized(icon, size))
 		return B_BAD_VALUE;
 	// Kept as B_CMAP8 pixels, row after row.
 	BBitmap mapped(icon->Bounds(), B_CMAP8);

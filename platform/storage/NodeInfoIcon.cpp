@@ -4,16 +4,11 @@
 #include <Entry.h>
 #include <TypeConstants.h>
 
+#include "platform/storage/IconSize.h"
+
 #include "platform/storage/TrackerIcons.h"
 
 #include <vector>
-
-// Whether the bitmap is size x size pixels.
-static bool has_size(const BBitmap* icon, int size)
-{
-	BRect bounds = icon->Bounds();
-	return bounds.IntegerWidth() + 1 == size && bounds.IntegerHeight() + 1 == size;
-}
 
 status_t BNodeInfo::GetTrackerIcon(BBitmap* icon, icon_size which) const
 {
@@ -23,7 +18,7 @@ status_t BNodeInfo::GetTrackerIcon(BBitmap* icon, icon_size which) const
 	if (fStatus != B_OK)
 		return fStatus;
 	int size = (int)which;
-	if (!has_size(icon, size))
+	if (!kit::is_icon_sized(icon, size))
 		return B_BAD_VALUE;
 
 	// The node's own icon, as the platform keeps it (B_CMAP8 pixels).

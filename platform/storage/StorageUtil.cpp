@@ -197,21 +197,6 @@ status_t copy_out(const std::string& s, char* buffer, size_t size)
 	return B_OK;
 }
 
-namespace {
-
-// Closes a descriptor and removes a temporary file unless released.
-struct TempFile {
-	int fd = -1;
-	std::string path;
-	~TempFile()
-	{
-		if (fd >= 0)
-			close(fd);
-		if (!path.empty())
-			unlink(path.c_str());
-	}
-};
-
 status_t write_all(int fd, const void* data, size_t length)
 {
 	const char* bytes = static_cast<const char*>(data);
@@ -227,6 +212,21 @@ status_t write_all(int fd, const void* data, size_t length)
 	}
 	return B_OK;
 }
+
+namespace {
+
+// Closes a descriptor and removes a temporary file unless released.
+struct TempFile {
+	int fd = -1;
+	std::string path;
+	~TempFile()
+	{
+		if (fd >= 0)
+			close(fd);
+		if (!path.empty())
+			unlink(path.c_str());
+	}
+};
 
 status_t copy_range(int from, int to, off_t length)
 {

@@ -37,6 +37,9 @@ bool find_node(dev_t device, ino_t node, std::string& path);
 // (and nothing copied) when it does not fit.
 status_t copy_out(const std::string& s, char* buffer, size_t size);
 
+// Writes all the bytes, again after interruptions.
+status_t write_all(int fd, const void* data, size_t length);
+
 // Replaces the file at path with the given bytes without risking it: writes
 // a temporary file in the same folder, gives it the old mode and extended
 // attributes, syncs it and renames it over path. Open nodes of the process on

@@ -65,21 +65,6 @@ struct Fd {
 	}
 };
 
-status_t write_all(int fd, const char* data, size_t length)
-{
-	while (length > 0) {
-		ssize_t done = write(fd, data, length);
-		if (done < 0) {
-			if (errno == EINTR)
-				continue;
-			return fs_status(errno);
-		}
-		data += done;
-		length -= done;
-	}
-	return B_OK;
-}
-
 // Copies a regular file with its mode and attributes (for a move to
 // another volume).
 status_t copy_file(const std::string& from, const std::string& to)
