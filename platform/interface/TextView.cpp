@@ -511,12 +511,12 @@ void TextViewData::Relayout(int32 from, int32 removed, int32 inserted)
 	if (wordWrap && first > 0)
 		first--;
 
-	std::vector<Line> old;
-	old.swap(lines);
-	lines.assign(old.begin(), old.begin() + first);
-	int32 pos = old[first].offset;
-	float y = old[first].y;
-	size_t k = first + 1;
+	// Only the lines from the first changed one on are laid out again.
+	std::vector<Line> old(lines.begin() + first, lines.end());
+	lines.resize(first);
+	int32 pos = old[0].offset;
+	float y = old[0].y;
+	size_t k = 1;
 	bool removedWidest = false;
 	auto mapped = [&](int32 s) -> int32 {
 		if (s < from)
@@ -525,8 +525,8 @@ void TextViewData::Relayout(int32 from, int32 removed, int32 inserted)
 			return s + delta;
 		return -1;
 	};
-	for (size_t i = first; i < old.size(); i++) {
-		if (old[i].width >= maxWidth)
+	for (const Line& line : old) {
+		if (line.width >= maxWidth)
 			removedWidest = true;
 	}
 
