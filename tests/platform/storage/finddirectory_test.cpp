@@ -157,3 +157,32 @@ TEST(TrashEncoding, PathsArePercentEncoded)
 	EXPECT_EQ(kit::trash_encode_path("/a b/c%d/ü"), "/a%20b/c%25d/%C3%BC");
 	EXPECT_EQ(kit::trash_encode_path("/plain-name_1.txt~"), "/plain-name_1.txt~");
 }
+
+TEST_F(TrashTest, EntriesOfAnotherVolumeAreCopiedIntoTheTrash)
+{
+	char pattern[] = "/dev/shm/vorn-trash-XXXXXX";
+	struct stat shm, here;
+	if (stat("/dev/shm", &shm) != 0 || stat(fRoot.c_str(), &here) != 0 ||
+	    shm.st_dev == here.st_dev || mkdtemp(pattern) == NULL)
+		GTEST_SKIP() << "no second volume at /dev/shm";
+	std::string other = std::string(pattern) + "/far.txt";
+	FILE* file = fopen(other.c_str(), "wb");
+	fputs("far away", file);
+	fclose(file);
+	chmod(other.c_str(), 0640);
+
+	BPath trashPath;
+	ASSERT_EQ(find_directory(B_TRASH_DIRECTORY, &trashPath, true), B_OK);
+	BDirectory trash(trashPath.Path());
+	BEntry entry(other.c_str());
+	status_t status = entry.MoveTo(&trash);
+	EXPECT_EQ(status, B_OK);
+	EXPECT_FALSE(Exists(other));
+	EXPECT_EQ(ReadFile(Path("data/Trash/files/far.txt")), "far away");
+	struct stat st;
+	ASSERT_EQ(stat(Path("data/Trash/files/far.txt").c_str(), &st), 0);
+	EXPECT_EQ(st.st_mode & 0777, 0640u);
+	EXPECT_NE(Info("far.txt").find("Path=" + other), std::string::npos);
+	unlink(other.c_str());
+	rmdir(pattern);
+}
