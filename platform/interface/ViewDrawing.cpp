@@ -97,16 +97,15 @@ void WindowData::Forget(BView* view)
 
 bool WindowData::Contains(BView* view) const
 {
-	if (view == nullptr)
+	// By address, without touching the view: a hook may have deleted it.
+	if (view == nullptr || top == nullptr)
 		return false;
-	for (const ViewData* data = ViewData::Of(view); data != nullptr;
-	     data = data->parent != nullptr ? ViewData::Of(data->parent) : nullptr) {
-		if (data->view == top)
-			return data->window == window;
-		if (data->window != window)
-			return false;
-	}
-	return false;
+	bool found = false;
+	ForEachView(top, [&](BView* v) {
+		if (v == view)
+			found = true;
+	});
+	return found;
 }
 
 } // namespace kit
@@ -488,8 +487,10 @@ void FillWithViewColor(WindowData* owner, ViewData* data, const BRegion& area)
 
 void DrawTree(WindowData* owner, BView* view, const BRegion& update)
 {
+	if (!owner->Contains(view))
+		return;
 	ViewData* data = ViewData::Of(view);
-	if (data->hideLevel > 0 || !owner->Contains(view))
+	if (data->hideLevel > 0)
 		return;
 	BRegion chain;
 	data->ChainClip(&chain);

@@ -407,22 +407,6 @@ BView* BWindow::LastMouseMovedView() const
 
 // #pragma mark - messages
 
-namespace {
-
-bool InWindow(BWindow* window, BView* view)
-{
-	if (view == nullptr)
-		return false;
-	bool found = false;
-	kit::ForEachView(kit::WindowData::Of(window)->top, [&](BView* v) {
-		if (v == view)
-			found = true;
-	});
-	return found;
-}
-
-} // namespace
-
 void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 {
 	bool alive = true;
@@ -511,7 +495,7 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 				for (BView* view : views) {
 					if (!alive)
 						break;
-					if (InWindow(this, view))
+					if (fData->Contains(view))
 						view->WindowActivated(active);
 				}
 			}
@@ -658,7 +642,7 @@ void BWindow::_Mouse(BMessage* message)
 	fData->alive = &alive;
 
 	auto deliverTo = [&](BView* view, auto call) {
-		if (!alive || !InWindow(this, view))
+		if (!alive || !fData->Contains(view))
 			return;
 		BPoint inView = where - ViewData::Of(view)->WindowOffset();
 		message->RemoveName("be:view_where");
@@ -673,8 +657,10 @@ void BWindow::_Mouse(BMessage* message)
 			if (target != nullptr)
 				deliverTo(target, [](BView* v, BPoint p) { v->MouseDown(p); });
 			for (BView* view : masked) {
-				if (view != target && (ViewData::Of(view)->eventMask & B_POINTER_EVENTS) != 0)
+				if (view != target && fData->Contains(view) &&
+				    (ViewData::Of(view)->eventMask & B_POINTER_EVENTS) != 0) {
 					deliverTo(view, [](BView* v, BPoint p) { v->MouseDown(p); });
+				}
 			}
 			break;
 		}
@@ -682,7 +668,7 @@ void BWindow::_Mouse(BMessage* message)
 			fData->lastButtons = 0;
 			BView* target = under;
 			for (BView* view : masked) {
-				if (InWindow(this, view) &&
+				if (fData->Contains(view) &&
 				    (ViewData::Of(view)->mouseMask & B_POINTER_EVENTS) != 0) {
 					target = view;
 				}
@@ -690,7 +676,7 @@ void BWindow::_Mouse(BMessage* message)
 			if (target != nullptr)
 				deliverTo(target, [](BView* v, BPoint p) { v->MouseUp(p); });
 			for (BView* view : masked) {
-				if (view != target && InWindow(this, view) &&
+				if (view != target && fData->Contains(view) &&
 				    (ViewData::Of(view)->eventMask & B_POINTER_EVENTS) != 0) {
 					deliverTo(view, [](BView* v, BPoint p) { v->MouseUp(p); });
 				}
@@ -710,7 +696,7 @@ void BWindow::_Mouse(BMessage* message)
 				if (view == nullptr || std::find(told.begin(), told.end(), view) != told.end())
 					return;
 				told.push_back(view);
-				if (!alive || !InWindow(this, view))
+				if (!alive || !fData->Contains(view))
 					return;
 				ViewData* data = ViewData::Of(view);
 				bool inside = view == under;
@@ -728,14 +714,14 @@ void BWindow::_Mouse(BMessage* message)
 			if (last != under && fData->native) {
 				// A view's own cursor shows while the pointer is over it.
 				const BCursor* cursor = under != nullptr ? ViewData::Of(under)->cursor : nullptr;
-				bool lastHadOne = last != nullptr && InWindow(this, last) &&
+				bool lastHadOne = last != nullptr && fData->Contains(last) &&
 				                  ViewData::Of(last)->cursor != nullptr;
 				if (cursor != nullptr)
 					fData->native->SetCursor(kit::CursorAccess::ShapeOf(*cursor));
 				else if (lastHadOne)
 					fData->native->SetCursor(kit::PointerShape());
 			}
-			if (last != nullptr && last != under && InWindow(this, last))
+			if (last != nullptr && last != under && fData->Contains(last))
 				tell(last);
 			fData->lastMouseView = under;
 			tell(under);
@@ -759,7 +745,7 @@ void BWindow::_Pulse()
 	for (BView* view : views) {
 		if (fData->alive != nullptr && !*fData->alive)
 			return;
-		if (InWindow(this, view))
+		if (fData->Contains(view))
 			view->Pulse();
 	}
 }
@@ -773,12 +759,12 @@ void BWindow::_FrameEvents()
 		if (fData->alive != nullptr && !*fData->alive)
 			return;
 		BView* view = event.first;
-		if (!InWindow(this, view))
+		if (!fData->Contains(view))
 			continue;
 		BRect frame = view->Frame();
 		if (event.second & 1)
 			view->FrameMoved(frame.LeftTop());
-		if ((event.second & 2) && InWindow(this, view))
+		if ((event.second & 2) && fData->Contains(view))
 			view->FrameResized(frame.Width(), frame.Height());
 	}
 }

@@ -270,6 +270,38 @@ TEST_F(WindowTest, AnEventMaskKeepsPointerEventsUntilTheButtonIsReleased)
 	});
 }
 
+class DeletingView : public BView {
+public:
+	DeletingView(BRect frame, BView** victim)
+	    : BView(frame, "deleting", B_FOLLOW_NONE, 0), fVictim(victim)
+	{
+	}
+	void MouseDown(BPoint) override
+	{
+		delete *fVictim;
+		*fVictim = nullptr;
+	}
+
+private:
+	BView** fVictim;
+};
+
+TEST_F(WindowTest, AHookMayDeleteViewsThatWouldBeToldNext)
+{
+	BView* victim = new RecordingView(BRect(50, 0, 99, 49), "victim");
+	window->AddChild(new DeletingView(BRect(0, 0, 49, 49), &victim));
+	window->AddChild(victim);
+	victim->SetEventMask(B_POINTER_EVENTS);
+	ShowAndSettle();
+	kit::test::SendMouseMoved(window, BPoint(60, 10));
+	kit::test::SendMouseDown(window, BPoint(10, 10));
+	kit::test::SendMouseMoved(window, BPoint(20, 10));
+	kit::test::SendMouseUp(window, BPoint(20, 10));
+	ASSERT_TRUE(kit::test::Sync(window));
+	EXPECT_EQ(victim, nullptr);
+	Locked([&] { EXPECT_EQ(window->FindView("victim"), (BView*)NULL); });
+}
+
 TEST_F(WindowTest, GetMouseReportsThePointerInViewCoordinates)
 {
 	RecordingView* view = new RecordingView(BRect(30, 40, 99, 99), "view");
