@@ -300,6 +300,10 @@ status_t replace_file_tail(const std::string& path, int fd, off_t keep, const vo
 	if (status != B_OK)
 		return status;
 	if (existed) {
+		// The owner can only be kept by a privileged process; the mode is
+		// set after it, as a change of owner clears set-id bits.
+		if (fchown(temp.fd, old.st_uid, old.st_gid) != 0 && errno != EPERM)
+			return fs_status(errno);
 		if (fchmod(temp.fd, old.st_mode & 07777) != 0)
 			return fs_status(errno);
 		copy_attributes(path.c_str(), temp.fd);
@@ -313,6 +317,12 @@ status_t replace_file_tail(const std::string& path, int fd, off_t keep, const vo
 	if (rename(temp.path.c_str(), path.c_str()) != 0)
 		return fs_status(errno);
 	temp.path.clear();
+	// The rename itself reaches the disk with its folder.
+	int folder = open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if (folder >= 0) {
+		fsync(folder);
+		close(folder);
+	}
 	if (existed)
 		redirect_open_nodes(old.st_dev, old.st_ino, path);
 	return B_OK;
