@@ -31,7 +31,11 @@ enum {
 };
 
 // Sends B_NODE_MONITOR messages about the node to the target; flags
-// B_STOP_WATCHING ends the watch of that node for that target.
+// B_STOP_WATCHING ends the watch of that node for that target. Messages
+// carry "opcode", "device" (int32) and "node" (int64); entry messages add
+// "directory" (int64) and "name", moves "from directory", "to directory"
+// and "from name". An entry moved in from, or out to, a folder nobody
+// watches is reported as created or removed.
 status_t watch_node(const node_ref* node, uint32 flags, BMessenger target);
 status_t watch_node(const node_ref* node, uint32 flags, const BHandler* handler,
                     const BLooper* looper = NULL);
