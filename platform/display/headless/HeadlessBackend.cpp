@@ -1,33 +1,59 @@
 #include "platform/display/headless/HeadlessBackend.h"
 
+#include <AppDefs.h>
 #include <Message.h>
+#include <OS.h>
+#include <Window.h>
 
 #include <algorithm>
 #include <string.h>
 
 namespace kit {
 
-HeadlessWindow::HeadlessWindow(const WindowSpec& spec, std::shared_ptr<EventSink> sink)
-    : fSpec(spec), fSink(std::move(sink))
+namespace {
+
+void TellActivated(HeadlessWindow* window, bool active)
+{
+	BMessage* message = new BMessage(B_WINDOW_ACTIVATED);
+	message->AddInt64("when", system_time());
+	message->AddBool("active", active);
+	window->Inject(message);
+}
+
+} // namespace
+
+HeadlessWindow::HeadlessWindow(HeadlessBackend* backend, const WindowSpec& spec,
+                               std::shared_ptr<EventSink> sink)
+    : fBackend(backend), fSpec(spec), fSink(std::move(sink))
 {
 }
 
 HeadlessWindow::~HeadlessWindow()
 {
+	fBackend->Forget(this);
 	std::lock_guard<std::mutex> guard(fLock);
 	fSink.reset();
 }
 
 void HeadlessWindow::Show()
 {
-	std::lock_guard<std::mutex> guard(fLock);
-	fShown = true;
+	bool takesFocus;
+	{
+		std::lock_guard<std::mutex> guard(fLock);
+		fShown = true;
+		takesFocus = (fSpec.flags & B_AVOID_FOCUS) == 0;
+	}
+	if (takesFocus)
+		fBackend->Activate(this);
 }
 
 void HeadlessWindow::Hide()
 {
-	std::lock_guard<std::mutex> guard(fLock);
-	fShown = false;
+	{
+		std::lock_guard<std::mutex> guard(fLock);
+		fShown = false;
+	}
+	fBackend->Forget(this);
 }
 
 void HeadlessWindow::Minimize(bool minimize)
@@ -36,7 +62,10 @@ void HeadlessWindow::Minimize(bool minimize)
 	fShown = !minimize;
 }
 
-void HeadlessWindow::Activate() {}
+void HeadlessWindow::Activate()
+{
+	fBackend->Activate(this);
+}
 
 void HeadlessWindow::MoveTo(int32 left, int32 top)
 {
@@ -169,7 +198,7 @@ int32 HeadlessWindow::BlitCount()
 std::unique_ptr<DisplayWindow> HeadlessBackend::CreateWindow(const WindowSpec& spec,
                                                              std::shared_ptr<EventSink> sink)
 {
-	return std::make_unique<HeadlessWindow>(spec, std::move(sink));
+	return std::make_unique<HeadlessWindow>(this, spec, std::move(sink));
 }
 
 void HeadlessBackend::GetScreenSize(int32* width, int32* height)
@@ -247,6 +276,36 @@ void HeadlessBackend::SetClipboardFromElsewhere(const std::string& type, const s
 	fClipboard.clear();
 	fClipboard[type] = data;
 	fClipboardElsewhere = true;
+}
+
+} // namespace kit
+
+namespace kit {
+
+void HeadlessBackend::Activate(HeadlessWindow* window)
+{
+	std::lock_guard<std::mutex> guard(fLock);
+	if (fActive == window)
+		return;
+	if (fActive != nullptr)
+		TellActivated(fActive, false);
+	fActive = window;
+	TellActivated(window, true);
+}
+
+void HeadlessBackend::Forget(HeadlessWindow* window)
+{
+	std::lock_guard<std::mutex> guard(fLock);
+	if (fActive != window)
+		return;
+	fActive = nullptr;
+	TellActivated(window, false);
+}
+
+HeadlessWindow* HeadlessBackend::ActiveWindow()
+{
+	std::lock_guard<std::mutex> guard(fLock);
+	return fActive;
 }
 
 } // namespace kit

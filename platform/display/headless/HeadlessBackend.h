@@ -10,9 +10,12 @@
 
 namespace kit {
 
+class HeadlessBackend;
+
 class HeadlessWindow : public DisplayWindow {
 public:
-	HeadlessWindow(const WindowSpec& spec, std::shared_ptr<EventSink> sink);
+	HeadlessWindow(HeadlessBackend* backend, const WindowSpec& spec,
+	               std::shared_ptr<EventSink> sink);
 	~HeadlessWindow() override;
 
 	void Show() override;
@@ -41,6 +44,9 @@ public:
 	int32 BlitCount();
 
 private:
+	friend class HeadlessBackend;
+
+	HeadlessBackend* fBackend;
 	std::mutex fLock;
 	WindowSpec fSpec;
 	std::shared_ptr<EventSink> fSink;
@@ -75,7 +81,13 @@ public:
 	// As another program taking the clipboard would.
 	void SetClipboardFromElsewhere(const std::string& type, const std::string& data);
 
+	// The active window: shown or activated last; the one before is told.
+	void Activate(HeadlessWindow* window);
+	void Forget(HeadlessWindow* window);
+	HeadlessWindow* ActiveWindow();
+
 private:
+	HeadlessWindow* fActive = nullptr;
 	std::mutex fLock;
 	int32 fScreenWidth = 1920;
 	int32 fScreenHeight = 1080;

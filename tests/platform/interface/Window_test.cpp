@@ -385,6 +385,35 @@ TEST(WindowCloseTest, TheCloseBoxAsksQuitRequested)
 	}
 }
 
+class ActivationView : public BView {
+public:
+	ActivationView() : BView(BRect(0, 0, 9, 9), "activation", B_FOLLOW_NONE, 0) {}
+	void WindowActivated(bool active) override { changes.push_back(active); }
+	std::vector<bool> changes;
+};
+
+TEST_F(WindowTest, TheWindowShownLastIsActive)
+{
+	ActivationView* view = new ActivationView;
+	window->AddChild(view);
+	ShowAndSettle();
+	EXPECT_TRUE(window->IsActive());
+	BWindow* other = new BWindow(BRect(0, 0, 49, 49), "other", B_TITLED_WINDOW, 0);
+	other->Show();
+	ASSERT_TRUE(kit::test::Sync(other));
+	ASSERT_TRUE(kit::test::Sync(window));
+	EXPECT_TRUE(other->IsActive());
+	EXPECT_FALSE(window->IsActive());
+	Locked([&] { EXPECT_EQ(view->changes, (std::vector<bool>{true, false})); });
+	window->Activate();
+	ASSERT_TRUE(kit::test::Sync(window));
+	ASSERT_TRUE(kit::test::Sync(other));
+	EXPECT_TRUE(window->IsActive());
+	EXPECT_FALSE(other->IsActive());
+	other->Lock();
+	other->Quit();
+}
+
 TEST_F(WindowTest, HideAndShowNest)
 {
 	EXPECT_TRUE(window->IsHidden());
