@@ -809,60 +809,29 @@ status_t BMessage::AddString(const char* name, const BString& string)
 	return AddData(name, B_STRING_TYPE, string.String(), string.Length() + 1, false);
 }
 
-status_t BMessage::AddInt8(const char* name, int8 value)
-{
-	return AddData(name, B_INT8_TYPE, &value, sizeof(value));
-}
+#define KIT_ADD_VALUE(Name, Type, Code)                                                            \
+	status_t BMessage::Add##Name(const char* name, Type value)                                     \
+	{                                                                                              \
+		return AddData(name, Code, &value, sizeof(value));                                         \
+	}
 
-status_t BMessage::AddUInt8(const char* name, uint8 value)
-{
-	return AddData(name, B_UINT8_TYPE, &value, sizeof(value));
-}
+KIT_ADD_VALUE(Int8, int8, B_INT8_TYPE)
+KIT_ADD_VALUE(UInt8, uint8, B_UINT8_TYPE)
+KIT_ADD_VALUE(Int16, int16, B_INT16_TYPE)
+KIT_ADD_VALUE(UInt16, uint16, B_UINT16_TYPE)
+KIT_ADD_VALUE(Int32, int32, B_INT32_TYPE)
+KIT_ADD_VALUE(UInt32, uint32, B_UINT32_TYPE)
+KIT_ADD_VALUE(Int64, int64, B_INT64_TYPE)
+KIT_ADD_VALUE(UInt64, uint64, B_UINT64_TYPE)
+KIT_ADD_VALUE(Float, float, B_FLOAT_TYPE)
+KIT_ADD_VALUE(Double, double, B_DOUBLE_TYPE)
 
-status_t BMessage::AddInt16(const char* name, int16 value)
-{
-	return AddData(name, B_INT16_TYPE, &value, sizeof(value));
-}
-
-status_t BMessage::AddUInt16(const char* name, uint16 value)
-{
-	return AddData(name, B_UINT16_TYPE, &value, sizeof(value));
-}
-
-status_t BMessage::AddInt32(const char* name, int32 value)
-{
-	return AddData(name, B_INT32_TYPE, &value, sizeof(value));
-}
-
-status_t BMessage::AddUInt32(const char* name, uint32 value)
-{
-	return AddData(name, B_UINT32_TYPE, &value, sizeof(value));
-}
-
-status_t BMessage::AddInt64(const char* name, int64 value)
-{
-	return AddData(name, B_INT64_TYPE, &value, sizeof(value));
-}
-
-status_t BMessage::AddUInt64(const char* name, uint64 value)
-{
-	return AddData(name, B_UINT64_TYPE, &value, sizeof(value));
-}
+#undef KIT_ADD_VALUE
 
 status_t BMessage::AddBool(const char* name, bool value)
 {
 	uint8 byte = value ? 1 : 0;
 	return AddData(name, B_BOOL_TYPE, &byte, sizeof(byte));
-}
-
-status_t BMessage::AddFloat(const char* name, float value)
-{
-	return AddData(name, B_FLOAT_TYPE, &value, sizeof(value));
-}
-
-status_t BMessage::AddDouble(const char* name, double value)
-{
-	return AddData(name, B_DOUBLE_TYPE, &value, sizeof(value));
 }
 
 status_t BMessage::AddPointer(const char* name, const void* pointer)
