@@ -1,6 +1,7 @@
 #include <Application.h>
 #include <Clipboard.h>
 #include <Entry.h>
+#include <Looper.h>
 #include <Roster.h>
 
 #include <gtest/gtest.h>
@@ -236,6 +237,37 @@ TEST(Clipboard, CommitFailsIfChangedSinceLock)
 	EXPECT_EQ(first.Commit(true), B_ERROR);
 	EXPECT_EQ(first.Commit(false), B_OK);
 	first.Unlock();
+}
+
+TEST(Clipboard, WatchersHearOfEveryCommit)
+{
+	class Watcher : public BLooper {
+	public:
+		void MessageReceived(BMessage* message) override
+		{
+			if (message->what == B_CLIPBOARD_CHANGED)
+				release_sem(fChanged);
+		}
+		sem_id fChanged = create_sem(0, "changed");
+	};
+	Watcher* watcher = new Watcher;
+	watcher->Run();
+	BClipboard clipboard("watched-clipboard");
+	ASSERT_EQ(clipboard.StartWatching(BMessenger(watcher)), B_OK);
+	for (int i = 0; i < 2; i++) {
+		ASSERT_TRUE(clipboard.Lock());
+		clipboard.Clear();
+		clipboard.Data()->AddData("text/plain", B_MIME_TYPE, "x", 1);
+		clipboard.Commit();
+		clipboard.Unlock();
+	}
+	EXPECT_EQ(acquire_sem_etc(watcher->fChanged, 2, B_RELATIVE_TIMEOUT, 10000000), B_OK);
+	EXPECT_EQ(clipboard.StopWatching(BMessenger(watcher)), B_OK);
+	EXPECT_EQ(clipboard.StopWatching(BMessenger(watcher)), B_BAD_VALUE);
+	sem_id changed = watcher->fChanged;
+	ASSERT_TRUE(watcher->Lock());
+	watcher->Quit();
+	delete_sem(changed);
 }
 
 TEST(Clipboard, TheApplicationMakesTheSystemClipboard)
