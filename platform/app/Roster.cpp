@@ -115,9 +115,15 @@ std::string RunningFolder()
 		base = runtime;
 	else
 		base = "/tmp/vorn-runtime-" + std::to_string(getuid());
-	mkdir(base.c_str(), 0700);
 	std::string folder = base + "/vorn-roster";
+	mkdir(base.c_str(), 0700);
 	mkdir(folder.c_str(), 0700);
+	// Only a folder of our own, never one another user put there for us.
+	for (const std::string& path : {base, folder}) {
+		struct stat st;
+		if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
+			return "";
+	}
 	return folder;
 }
 
@@ -189,7 +195,7 @@ std::vector<RunningApp> RunningApps(const char* signature)
 {
 	std::vector<RunningApp> apps;
 	std::string folder = RunningFolder();
-	DIR* dir = opendir(folder.c_str());
+	DIR* dir = folder.empty() ? NULL : opendir(folder.c_str());
 	if (dir == NULL)
 		return apps;
 	std::string prefix = signature != NULL ? HexName(signature) + "." : "";
@@ -385,6 +391,8 @@ void MarkRunning(const char* signature)
 	if (mark.fd >= 0 || signature == NULL)
 		return;
 	std::string folder = RunningFolder();
+	if (folder.empty())
+		return;
 	std::string path = folder + "/" + HexName(signature) + "." + std::to_string(getpid());
 	// Locked and filled before it gets its name, so no reader takes it for
 	// the leftover of an ended process.
