@@ -1,4 +1,5 @@
 // Drawing speed of the interface kit on the off-screen display.
+#include <Bitmap.h>
 #include <View.h>
 #include <Window.h>
 
@@ -108,5 +109,30 @@ void BM_DrawStringScreen(benchmark::State& state)
 	    benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DrawStringScreen)->Unit(benchmark::kMillisecond);
+
+// Copy a whole-window off-screen surface to the window, as the editor view
+// does after rendering (over mode).
+void BM_DrawBitmapOver(benchmark::State& state)
+{
+	Screen screen;
+	BBitmap surface(BRect(0, 0, 1199, 799), B_RGB32, true);
+	BView* text = new ScreenView(surface.Bounds());
+	surface.Lock();
+	surface.AddChild(text);
+	text->Draw(surface.Bounds());
+	text->Sync();
+	surface.Unlock();
+	for (auto _ : state) {
+		screen.window->Lock();
+		screen.view->SetDrawingMode(B_OP_OVER);
+		screen.view->DrawBitmap(&surface, surface.Bounds(), screen.view->Bounds());
+		screen.view->SetDrawingMode(B_OP_COPY);
+		screen.view->Sync();
+		screen.window->Unlock();
+	}
+	state.counters["frames/s"] =
+	    benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DrawBitmapOver)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -133,7 +133,7 @@ BitmapData::~BitmapData()
 
 void BitmapData::SyncRaw()
 {
-	if (space != B_CMAP8 || !surfaceNewer || surface == nullptr)
+	if ((space != B_CMAP8 && space != B_RGBA32) || !surfaceNewer || surface == nullptr)
 		return;
 	cairo_surface_flush(surface);
 	const uint8* data = cairo_image_surface_get_data(surface);
@@ -143,7 +143,19 @@ void BitmapData::SyncRaw()
 		uint8* row = raw + (size_t)y * bytesPerRow;
 		for (int32 x = 0; x < width; x++) {
 			uint32 p = source[x];
-			row[x] = IndexForColor((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
+			if (space == B_CMAP8) {
+				row[x] = IndexForColor((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
+				continue;
+			}
+			// Cairo keeps colour premultiplied; the bitmap's bytes do not.
+			uint32 a = p >> 24;
+			uint32 r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+			if (a != 0 && a != 255) {
+				r = std::min<uint32>(255, r * 255 / a);
+				g = std::min<uint32>(255, g * 255 / a);
+				b = std::min<uint32>(255, b * 255 / a);
+			}
+			WritePixel(B_RGBA32, row, x, (a << 24) | (r << 16) | (g << 8) | b);
 		}
 	}
 	surfaceNewer = false;
@@ -151,7 +163,7 @@ void BitmapData::SyncRaw()
 
 void BitmapData::TouchRaw()
 {
-	if (space == B_CMAP8) {
+	if (space == B_CMAP8 || space == B_RGBA32) {
 		SyncRaw();
 		rawNewer = true;
 	} else if (surface != nullptr) {
@@ -165,14 +177,22 @@ cairo_surface_t* BitmapData::BeginDraw()
 	if (surface == nullptr)
 		return nullptr;
 	if (rawNewer) {
-		if (space == B_CMAP8) {
+		if (space == B_CMAP8 || space == B_RGBA32) {
 			uint8* data = cairo_image_surface_get_data(surface);
 			int32 stride = cairo_image_surface_get_stride(surface);
 			for (int32 y = 0; y < height; y++) {
 				uint32* target = (uint32*)(data + (size_t)y * stride);
 				const uint8* row = raw + (size_t)y * bytesPerRow;
-				for (int32 x = 0; x < width; x++)
-					target[x] = ReadPixel(B_CMAP8, row, x) | 0xff000000u;
+				for (int32 x = 0; x < width; x++) {
+					uint32 p = ReadPixel(space, row, x);
+					if (space == B_CMAP8) {
+						target[x] = p | 0xff000000u;
+						continue;
+					}
+					uint32 a = p >> 24;
+					target[x] = (a << 24) | ((((p >> 16) & 0xff) * a / 255) << 16) |
+					            ((((p >> 8) & 0xff) * a / 255) << 8) | ((p & 0xff) * a / 255);
+				}
 			}
 		}
 		cairo_surface_mark_dirty(surface);
@@ -183,8 +203,26 @@ cairo_surface_t* BitmapData::BeginDraw()
 
 void BitmapData::EndDraw()
 {
-	if (space == B_CMAP8)
+	if (space == B_CMAP8 || space == B_RGBA32)
 		surfaceNewer = true;
+}
+
+bool BitmapData::HasMagicPixels(const clipping_rect& area)
+{
+	BeginDraw();
+	cairo_surface_flush(surface);
+	const uint8* data = cairo_image_surface_get_data(surface);
+	int32 stride = cairo_image_surface_get_stride(surface);
+	int32 left = std::max<int32>(area.left, 0), right = std::min<int32>(area.right, width - 1);
+	int32 top = std::max<int32>(area.top, 0), bottom = std::min<int32>(area.bottom, height - 1);
+	for (int32 y = top; y <= bottom; y++) {
+		const uint32* row = (const uint32*)(data + (size_t)y * stride);
+		for (int32 x = left; x <= right; x++) {
+			if ((row[x] & 0xffffff) == 0x777477)
+				return true;
+		}
+	}
+	return false;
 }
 
 cairo_surface_t* BitmapData::Source(bool over, bool alpha, const clipping_rect& area,
@@ -195,7 +233,7 @@ cairo_surface_t* BitmapData::Source(bool over, bool alpha, const clipping_rect& 
 	if (status != B_OK)
 		return nullptr;
 	bool direct =
-	    surface != nullptr && (space == B_RGBA32 || (space == B_RGB32 && !over && !alpha));
+	    surface != nullptr && space == B_RGB32 && !alpha && (!over || !HasMagicPixels(area));
 	if (direct) {
 		BeginDraw();
 		cairo_surface_flush(surface);
@@ -332,9 +370,8 @@ void BBitmap::_Init(BRect bounds, uint32 flags, color_space colorSpace, int32 by
 	d->width = (int32)bounds.Width() + 1;
 	d->height = (int32)bounds.Height() + 1;
 
-	if (colorSpace == B_RGB32 || colorSpace == B_RGBA32) {
-		d->surface = cairo_image_surface_create(
-		    colorSpace == B_RGB32 ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, d->width, d->height);
+	if (colorSpace == B_RGB32) {
+		d->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, d->width, d->height);
 		if (cairo_surface_status(d->surface) != CAIRO_STATUS_SUCCESS) {
 			d->status = B_NO_MEMORY;
 			return;
@@ -357,7 +394,16 @@ void BBitmap::_Init(BRect bounds, uint32 flags, color_space colorSpace, int32 by
 			d->status = B_NO_MEMORY;
 			return;
 		}
-		if (colorSpace == B_CMAP8) {
+		if (colorSpace == B_RGBA32) {
+			d->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, d->width, d->height);
+			if (cairo_surface_status(d->surface) != CAIRO_STATUS_SUCCESS) {
+				d->status = B_NO_MEMORY;
+				return;
+			}
+			if (flags & B_BITMAP_CLEAR_TO_WHITE)
+				memset(d->raw, 0xff, d->rawLength);
+			d->rawNewer = true;
+		} else if (colorSpace == B_CMAP8) {
 			d->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, d->width, d->height);
 			if (cairo_surface_status(d->surface) != CAIRO_STATUS_SUCCESS) {
 				d->status = B_NO_MEMORY;
@@ -427,7 +473,7 @@ void* BBitmap::Bits() const
 	if (fData->status != B_OK)
 		return NULL;
 	fData->TouchRaw();
-	if (fData->space == B_RGB32 || fData->space == B_RGBA32)
+	if (fData->space == B_RGB32)
 		return cairo_image_surface_get_data(fData->surface);
 	return fData->raw;
 }

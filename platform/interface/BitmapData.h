@@ -28,6 +28,9 @@ public:
 	cairo_surface_t* Source(bool over, bool alpha, const clipping_rect& area, int32* originX,
 	                        int32* originY);
 
+	// Whether B_RGB32 pixels of the area have the transparent magic colour.
+	bool HasMagicPixels(const clipping_rect& area);
+
 	// Keep the raw bytes and the surfaces in step.
 	void SyncRaw();
 	void TouchRaw();

@@ -123,7 +123,7 @@ TEST(BitmapAlphaTest, StraightAlphaPixelsBlendInAlphaMode)
 	kit::test::UseHeadless();
 	BBitmap bitmap(BRect(0, 0, 0, 0), B_RGBA32);
 	uint8* bits = (uint8*)bitmap.Bits();
-	const uint8 halfRed[4] = {0, 0, 255, 128}; // blue, green, red, alpha
+	const uint8 halfRed[4] = {0, 0, 200, 128}; // blue, green, red, alpha
 	memcpy(bits, halfRed, sizeof(halfRed));
 	BWindow* window = new BWindow(BRect(0, 0, 19, 19), "w", B_TITLED_WINDOW, 0);
 	BView* view = new BView(window->Bounds(), "v", B_FOLLOW_ALL, B_WILL_DRAW);
@@ -136,7 +136,7 @@ TEST(BitmapAlphaTest, StraightAlphaPixelsBlendInAlphaMode)
 	view->DrawBitmap(&bitmap, BPoint(3, 3));
 	window->Unlock();
 	rgb_color blended = kit::test::PixelAt(window, 3, 3);
-	EXPECT_EQ(blended.red, 255);
+	EXPECT_NEAR(blended.red, 227, 2);
 	EXPECT_NEAR(blended.green, 127, 2);
 	EXPECT_NEAR(blended.blue, 127, 2);
 	// The bytes stay as written.
