@@ -90,10 +90,14 @@ void BStringItem::DrawItem(BView* owner, BRect frame, bool complete)
 		owner->FillRect(frame, B_SOLID_LOW);
 	}
 	if (fText != NULL) {
-		rgb_color text =
-		    ui_color(IsSelected() ? B_LIST_SELECTED_ITEM_TEXT_COLOR : B_LIST_ITEM_TEXT_COLOR);
-		if (!IsEnabled())
-			text = tint_color(text, B_DISABLED_MARK_TINT);
+		// The text is in the owner's high colour, as lists set it for their items.
+		rgb_color text = high;
+		if (!IsEnabled()) {
+			rgb_color back = owner->LowColor();
+			text.red = (uint8)((text.red + back.red) / 2);
+			text.green = (uint8)((text.green + back.green) / 2);
+			text.blue = (uint8)((text.blue + back.blue) / 2);
+		}
 		float baseline = fBaselineOffset;
 		if (baseline <= 0) {
 			font_height height;

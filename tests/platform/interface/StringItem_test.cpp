@@ -144,9 +144,22 @@ TEST_F(ItemDrawingTest, DrawsItsTextInsideItsFrame)
 	BStringItem item("Wide text");
 	item.Update(view, be_plain_font);
 	const BRect frame(0, 0, 159, item.Height() - 1);
+	// The text takes the owner's high colour.
+	const rgb_color text = {0, 0, 120, 255};
+	view->SetHighColor(text);
 	item.DrawItem(view, frame, false);
 	EXPECT_GT(PixelsNotOf(kWhite, frame.top, frame.bottom), 20);
 	EXPECT_EQ(PixelsNotOf(kWhite, frame.bottom + 1, 39), 0);
+	// Antialiased glyphs blend it with white: their pixels lean to blue.
+	int32 bluish = 0;
+	for (int32 y = 0; y <= frame.bottom; y++) {
+		for (int32 x = 0; x < 160; x++) {
+			rgb_color pixel = kit::test::PixelAt(bitmap.get(), x, y);
+			bluish += pixel.blue > pixel.red + 30 ? 1 : 0;
+		}
+	}
+	EXPECT_GT(bluish, 20);
+	EXPECT_TRUE(HasColor(view->HighColor(), text));
 }
 
 TEST_F(ItemDrawingTest, SelectedItemGetsTheSelectionBackground)
@@ -154,6 +167,7 @@ TEST_F(ItemDrawingTest, SelectedItemGetsTheSelectionBackground)
 	BStringItem item("Selected");
 	item.Update(view, be_plain_font);
 	item.Select();
+	view->SetHighColor(0, 0, 0);
 	const BRect frame(0, 10, 159, 10 + item.Height() - 1);
 	item.DrawItem(view, frame, false);
 	const rgb_color selection = ui_color(B_LIST_SELECTED_BACKGROUND_COLOR);
@@ -163,7 +177,7 @@ TEST_F(ItemDrawingTest, SelectedItemGetsTheSelectionBackground)
 	EXPECT_EQ(PixelsNotOf(kWhite, 0, frame.top - 1), 0);
 	EXPECT_GT(PixelsNotOf(selection, frame.top, frame.bottom), 20);
 	// The view's colours are left as they were.
-	EXPECT_TRUE(HasColor(view->HighColor(), kWhite));
+	EXPECT_TRUE(HasColor(view->HighColor(), rgb_color{0, 0, 0, 255}));
 }
 
 TEST_F(ItemDrawingTest, CompleteDrawingClearsTheFrame)
