@@ -240,11 +240,11 @@ BMenu* MenuData::Root()
 
 // #pragma mark - MenuWindow
 
-MenuWindow::MenuWindow(BMenu* menu)
+MenuWindow::MenuWindow(BMenu* menu, MenuTracker* tracker)
     : BWindow(BRect(0, 0, 10, 10), "menu", B_NO_BORDER_WINDOW_LOOK, B_FLOATING_ALL_WINDOW_FEEL,
               B_NOT_MOVABLE | B_NOT_CLOSABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE |
-                  B_NOT_RESIZABLE | B_AVOID_FOCUS | kMenuWindowFlag),
-      fMenu(menu)
+                  B_NOT_RESIZABLE | B_AVOID_FOCUS),
+      fMenu(menu), fTracker(tracker)
 {
 	MenuData* data = MenuData::Of(menu);
 	data->layoutValid = false;
@@ -254,6 +254,16 @@ MenuWindow::MenuWindow(BMenu* menu)
 	menu->MoveTo(0, 0);
 	menu->ResizeTo(data->preferredWidth, data->preferredHeight);
 	ResizeTo(data->preferredWidth, data->preferredHeight);
+}
+
+void MenuWindow::DispatchMessage(BMessage* message, BHandler* handler)
+{
+	MenuEvent event;
+	if (fTracker != nullptr && MenuTracker::EventFromMessage(this, message, &event)) {
+		fTracker->PushEvent(event);
+		return;
+	}
+	BWindow::DispatchMessage(message, handler);
 }
 
 void MenuWindow::Place(BPoint where, BRect avoid, bool beside)

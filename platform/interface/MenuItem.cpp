@@ -258,14 +258,17 @@ void BMenuItem::DrawContent()
 		return;
 	kit::MenuMetrics metrics = MenuData::Of(fMenu)->Metrics();
 	BPoint location = ContentLocation();
-	float available = fFrame.right - location.x - 4;
+	// The room the layout gave the content (see MenuData::Layout).
+	float available = fFrame.right + 1 - location.x;
 	MenuData* data = MenuData::Of(fMenu);
 	if (fMenu->Layout() == B_ITEMS_IN_COLUMN) {
-		available -= 8;
+		available -= 12;
 		if (data->shortcutColumn > 0)
 			available -= data->shortcutColumn + 16;
 		if (data->hasSubmenus)
 			available -= metrics.arrowWidth;
+	} else if (fMenu->Layout() == B_ITEMS_IN_ROW) {
+		available -= metrics.barPadding;
 	}
 	float height = 0;
 	GetContentSize(NULL, &height);

@@ -15,10 +15,6 @@
 
 namespace kit {
 
-// Window flag that asks the display for a menu window: no frame, no focus,
-// placed by the program (override-redirect on X11).
-const uint32 kMenuWindowFlag = 0x40000000;
-
 // Metrics of the menu look.
 struct MenuMetrics {
 	float fontAscent;
@@ -84,15 +80,20 @@ public:
 };
 
 // The window a menu opens in.
+class MenuTracker;
+
 class MenuWindow : public BWindow {
 public:
-	explicit MenuWindow(BMenu* menu);
+	MenuWindow(BMenu* menu, MenuTracker* tracker);
+	// Keys and buttons that reach a menu window go to its tracker.
+	void DispatchMessage(BMessage* message, BHandler* handler) override;
 	// Puts the menu's top left at a screen point, kept on the screen.
 	void Place(BPoint where, BRect avoid, bool beside);
 	// Takes the menu out and quits; the caller holds the lock.
 	void Close();
 
 	BMenu* fMenu;
+	MenuTracker* fTracker;
 };
 
 // One step of input for a tracker: the pointer (screen coordinates) and its
@@ -123,6 +124,9 @@ public:
 	bool ItemCenter(BMenuItem* item, BPoint* where);
 	// The item with this label in the deepest open menu (then the others).
 	BMenuItem* FindOpenItem(const char* label);
+	// A key or button that reached one of the open menus' windows.
+	void PushEvent(const MenuEvent& event);
+	static bool EventFromMessage(BWindow* window, BMessage* message, MenuEvent* event);
 
 private:
 	struct Level {
@@ -131,7 +135,7 @@ private:
 	};
 
 	bool NextEvent(MenuEvent* event);
-	bool PollKey(MenuEvent* event);
+	bool TakeQueued(MenuEvent* event);
 	bool ReadPointer(BPoint* where, uint32* buttons);
 	void HandlePointer(const MenuEvent& event);
 	void HandleKey(const MenuEvent& event);
@@ -164,6 +168,8 @@ private:
 	BPoint fStart;
 	bigtime_t fOpened = 0;
 	BMenuItem* fPressedTitle = nullptr;
+	std::mutex fQueuedLock;
+	std::vector<MenuEvent> fQueued;
 };
 
 // Test access: a script that feeds the tracker its input instead of the

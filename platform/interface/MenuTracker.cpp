@@ -209,7 +209,7 @@ void MenuTracker::OpenSubmenu(int32 level, BMenuItem* item, bool selectFirst)
 	itemFrame = fLevels[level].menu->ConvertToScreen(item->Frame());
 	UnlockLevel(level);
 
-	MenuWindow* window = new MenuWindow(submenu);
+	MenuWindow* window = new MenuWindow(submenu, this);
 	BPoint where = row ? BPoint(itemFrame.left, itemFrame.bottom + 1)
 	                   : BPoint(itemFrame.right + 1, itemFrame.top - 2);
 	window->Place(where, itemFrame, !row);
@@ -289,8 +289,54 @@ bool MenuTracker::ReadPointer(BPoint* where, uint32* buttons)
 	return true;
 }
 
-bool MenuTracker::PollKey(MenuEvent* event)
+void MenuTracker::PushEvent(const MenuEvent& event)
 {
+	std::lock_guard<std::mutex> lock(fQueuedLock);
+	fQueued.push_back(event);
+}
+
+// Turns a key or button message into an event; false for anything else.
+bool MenuTracker::EventFromMessage(BWindow* window, BMessage* message, MenuEvent* event)
+{
+	if (message->what == B_KEY_DOWN) {
+		const char* bytes = nullptr;
+		int32 modifiers = 0;
+		if (message->FindString("bytes", &bytes) != B_OK || bytes == nullptr || bytes[0] == '\0')
+			return false;
+		message->FindInt32("modifiers", &modifiers);
+		event->kind = MenuEvent::kKey;
+		event->key = (uint8)bytes[0];
+		event->modifiers = (uint32)modifiers;
+		return true;
+	}
+	if (message->what != B_MOUSE_DOWN && message->what != B_MOUSE_UP)
+		return false;
+	BPoint where;
+	if (message->FindPoint("screen_where", &where) != B_OK) {
+		if (message->FindPoint("where", &where) != B_OK || window == nullptr)
+			return false;
+		where = window->ConvertToScreen(where);
+	}
+	int32 buttons = 0;
+	message->FindInt32("buttons", &buttons);
+	event->kind = MenuEvent::kPointer;
+	event->where = where;
+	event->buttons = message->what == B_MOUSE_UP ? 0 : (uint32)buttons;
+	if (message->what == B_MOUSE_DOWN && event->buttons == 0)
+		event->buttons = B_PRIMARY_MOUSE_BUTTON;
+	return true;
+}
+
+bool MenuTracker::TakeQueued(MenuEvent* event)
+{
+	{
+		std::lock_guard<std::mutex> lock(fQueuedLock);
+		if (!fQueued.empty()) {
+			*event = fQueued.front();
+			fQueued.erase(fQueued.begin());
+			return true;
+		}
+	}
 	if (fKeySource == nullptr)
 		return false;
 	BMessageQueue* queue = fKeySource->MessageQueue();
@@ -305,18 +351,7 @@ bool MenuTracker::PollKey(MenuEvent* event)
 		if (IsMouseMessage(message->what) || IsKeyMessage(message->what)) {
 			// Input meant for the menus does not reach the window afterwards.
 			queue->RemoveMessage(message);
-			if (message->what == B_KEY_DOWN) {
-				const char* bytes = nullptr;
-				int32 modifiers = 0;
-				if (message->FindString("bytes", &bytes) == B_OK && bytes != nullptr &&
-				    bytes[0] != '\0') {
-					message->FindInt32("modifiers", &modifiers);
-					event->kind = MenuEvent::kKey;
-					event->key = (uint8)bytes[0];
-					event->modifiers = (uint32)modifiers;
-					found = true;
-				}
-			}
+			found = EventFromMessage(dynamic_cast<BWindow*>(fKeySource), message, event);
 			delete message;
 			continue;
 		}
@@ -334,20 +369,28 @@ bool MenuTracker::NextEvent(MenuEvent* event)
 	// Off screen nobody can answer a menu.
 	if (dynamic_cast<HeadlessBackend*>(&Display()) != nullptr)
 		return false;
+	// Buttons and keys come as messages, so that no quick click is missed;
+	// the pointer's position is polled. A button change that no message
+	// reports (a click in another program) is believed after a few polls.
+	int32 unexplained = 0;
 	for (;;) {
-		if (PollKey(event))
+		if (TakeQueued(event))
 			return true;
 		if (fOwner != nullptr)
 			fOwner->UpdateIfNeeded();
 		snooze(kPollInterval);
+		if (TakeQueued(event))
+			return true;
 		BPoint where;
 		uint32 buttons = 0;
 		if (!ReadPointer(&where, &buttons))
 			return false;
-		if (where != fLast || buttons != fButtons) {
+		bool changed = (buttons != 0) != (fButtons != 0);
+		unexplained = changed ? unexplained + 1 : 0;
+		if (where != fLast || unexplained >= 3) {
 			event->kind = MenuEvent::kPointer;
 			event->where = where;
-			event->buttons = buttons;
+			event->buttons = unexplained >= 3 ? buttons : fButtons;
 			return true;
 		}
 	}
@@ -543,7 +586,7 @@ BMenuItem* MenuTracker::Run(BPoint where, bool openAnyway, const BRect* clickToO
 		if (item->Submenu() != nullptr)
 			OpenSubmenu(0, item, keyboard);
 	} else {
-		MenuWindow* window = new MenuWindow(fRoot);
+		MenuWindow* window = new MenuWindow(fRoot, this);
 		window->Place(where, BRect(), false);
 		if (keyboard)
 			SelectNext(0, 1);
@@ -552,12 +595,18 @@ BMenuItem* MenuTracker::Run(BPoint where, bool openAnyway, const BRect* clickToO
 		fStart = fLast = where;
 	}
 
+	// The buttons of the press that opened the menus, when a press did.
 	fButtons = keyboard ? 0 : B_PRIMARY_MOUSE_BUTTON;
+	BMessage* current = looper != nullptr ? looper->CurrentMessage() : nullptr;
 	if (!scripted && !keyboard) {
+		int32 buttons = 0;
 		BPoint now;
-		uint32 buttons = 0;
-		if (ReadPointer(&now, &buttons))
-			fButtons = buttons;
+		uint32 polled = 0;
+		if (current != nullptr && current->what == B_MOUSE_DOWN &&
+		    current->FindInt32("buttons", &buttons) == B_OK && buttons != 0)
+			fButtons = (uint32)buttons;
+		else if (ReadPointer(&now, &polled))
+			fButtons = polled;
 	}
 	fSticky = keyboard;
 	fOpened = system_time();
