@@ -25,6 +25,7 @@ inline char Lower(char c)
 
 const long kFindSelectionLimit = 250;
 const long kReplaceLimit = 800;
+const long kScratchWindow = 0x80000;
 
 } // namespace
 
@@ -476,28 +477,28 @@ long Buff::Find(const char* text, long& from, long& to, long direction)
 	if (text == NULL || to < from)
 		return 0;
 	long length = strlen(text);
-	long end = Size() - 1;
 	if (length == 0)
 		return 0;
-	// The candidates and the characters they would need, within the text.
+	// Candidates lie in [from, to), backwards from to - 2, and must end
+	// within the text.
+	long end = Size() - 1;
 	long first = from < 1 ? 1 : from;
-	long last = to > end ? end : to;
-	long span = last - 1 + length;
-	if (span > end)
-		span = end;
-	if (last <= first || span - first < length)
+	long lastCandidate = (direction == 1 ? to - 1 : to - 2);
+	if (lastCandidate > end - length)
+		lastCandidate = end - length;
+	if (lastCandidate < first)
 		return 0;
-	CheckBuff(span - first);
-	if (scratch == NULL)
-		return 0;
-	long n = Fetch(scratch, span - first, first);
+
 	std::string pattern(text);
 	for (char& c : pattern)
 		c = Lower(c);
-	auto matches = [&](long c) {
-		if (c + length > first + n)
-			return false;
-		const char* bytes = scratch + (c - first);
+	// The document is read in windows that overlap by the pattern's length.
+	long window = 4 * length > kScratchWindow ? 4 * length : kScratchWindow;
+	CheckBuff(window);
+	if (scratch == NULL)
+		return 0;
+	long step = window - length + 1;
+	auto matches = [&](const char* bytes) {
 		for (long i = 0; i < length; i++) {
 			if (Lower(bytes[i]) != pattern[i])
 				return false;
@@ -506,14 +507,27 @@ long Buff::Find(const char* text, long& from, long& to, long direction)
 	};
 	long found = -1;
 	if (direction == 1) {
-		for (long c = first; c < last && found < 0; c++) {
-			if (matches(c))
-				found = c;
+		for (long w = first; w <= lastCandidate && found < 0; w += step) {
+			long candidates = lastCandidate - w + 1 < step ? lastCandidate - w + 1 : step;
+			Fetch(scratch, candidates + length - 1, w);
+			for (long c = 0; c < candidates; c++) {
+				if (Lower(scratch[c]) == pattern[0] && matches(scratch + c)) {
+					found = w + c;
+					break;
+				}
+			}
 		}
 	} else {
-		for (long c = last - 2; c >= first && found < 0; c--) {
-			if (matches(c))
-				found = c;
+		for (long last = lastCandidate; last >= first && found < 0; last -= step) {
+			long w = last - step + 1 > first ? last - step + 1 : first;
+			long candidates = last - w + 1;
+			Fetch(scratch, candidates + length - 1, w);
+			for (long c = candidates - 1; c >= 0; c--) {
+				if (Lower(scratch[c]) == pattern[0] && matches(scratch + c)) {
+					found = w + c;
+					break;
+				}
+			}
 		}
 	}
 	FreeBuff();

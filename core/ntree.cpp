@@ -285,14 +285,16 @@ nplace* ntree::FindPrev(int kind, int pos)
 {
 	if (pos < 0)
 		return NULL;
+	// Subtrees without line markers need no visit when looking for one.
+	bool lineKind = kind == LINE_MARKER;
 	int leftLength = left != NULL ? left->length : 0;
-	if (right != NULL) {
+	if (right != NULL && pos >= leftLength && !(lineKind && right->lines == 0)) {
 		if (nplace* place = right->FindPrev(kind, pos - leftLength)) {
 			place->found += leftLength;
 			return place;
 		}
 	}
-	if (left != NULL)
+	if (left != NULL && !(lineKind && left->lines == 0))
 		return left->FindPrev(kind, pos);
 	return NULL;
 }

@@ -328,6 +328,36 @@ TEST_F(BuffTest, ScratchBufferGrowsForLargeTransfers)
 	EXPECT_EQ(buff->scratch, nullptr);
 }
 
+// Searches read the document in windows of the scratch size; a match may
+// straddle two of them.
+TEST_F(BuffTest, FindAcrossReadWindows)
+{
+	const long length = 6, step = 0x80000 - length + 1;
+	for (long at : {1L, step - 1, step, step + 1, 2 * step, 2 * step + 3}) {
+		SCOPED_TRACE(at);
+		std::string text(3 * step, '.');
+		text.replace(at - 1, length, "NeeDLE");
+		Buff* buff = NewBuff();
+		buff->AddChar(DEFAULT_CURSOR, text.data(), text.size(), 0);
+		for (long direction : {1L, -1L}) {
+			long from = 1, to = buff->Size() - 1;
+			EXPECT_EQ(buff->Find("needle", from, to, direction), length) << direction;
+			EXPECT_EQ(from, at);
+			EXPECT_EQ(to, at + length);
+		}
+		long from = at + 1, to = buff->Size() - 1;
+		EXPECT_EQ(buff->Find("needle", from, to, 1), 0) << "no match starts after it";
+		from = 1;
+		to = at;
+		EXPECT_EQ(buff->Find("needle", from, to, 1), 0) << "no match starts before it";
+		from = 1;
+		to = at + 1;
+		EXPECT_EQ(buff->Find("needle", from, to, -1), 0) << "backwards starts at to - 2";
+		buff->Quit();
+		fDocs.pop_back();
+	}
+}
+
 TEST_F(BuffTest, FocusPostsTheCaretToTheWindow)
 {
 	Buff* buff = Doc("hello");
