@@ -47,8 +47,7 @@ BRect BListView::ItemFrame(int32 index)
 
 void BListView::Draw(BRect updateRect)
 {
-	SetLowColor(ViewColor());
-	FillRect(updateRect, B_SOLID_LOW);
+	// The background is the view colour, or what a subclass drew before.
 	BRect bounds = Bounds();
 	float top = 0;
 	int32 count = fList.CountItems();

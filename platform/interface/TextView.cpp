@@ -1034,10 +1034,9 @@ void BTextView::DetachedFromWindow() {}
 
 void BTextView::Draw(BRect updateRect)
 {
+	// The window has filled the area with the view colour; subclasses may have
+	// drawn a background of their own before calling this.
 	TextViewData* d = fData;
-	SetLowColor(ViewColor());
-	SetHighColor(ViewColor());
-	FillRect(updateRect);
 	PushState();
 	float from = updateRect.top - d->textRect.top;
 	int32 index = d->LineIndexAtY(std::max(from, 0.0f));

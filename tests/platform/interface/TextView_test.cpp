@@ -232,6 +232,30 @@ protected:
 	BTextView* text = nullptr;
 };
 
+// A field that paints its own background first, as a status bar field does.
+class FramedTextView : public BTextView {
+public:
+	FramedTextView(BRect frame)
+	    : BTextView(frame, "framed", BRect(2, 2, frame.Width() - 2, 1), B_FOLLOW_NONE, B_WILL_DRAW)
+	{
+	}
+
+	void Draw(BRect update) override
+	{
+		SetHighColor(200, 0, 0);
+		StrokeRect(Bounds());
+		BTextView::Draw(update);
+	}
+};
+
+TEST_F(TextViewWindowTest, DrawingKeepsWhatASubclassPaintedFirst)
+{
+	Add(new FramedTextView(BRect(10, 230, 200, 250)));
+	ShowAndSettle();
+	EXPECT_TRUE(HasColor(Pixel(10, 240), rgb_color{200, 0, 0, 255}));
+	EXPECT_TRUE(HasColor(Pixel(100, 250), rgb_color{200, 0, 0, 255}));
+}
+
 TEST_F(TextViewWindowTest, TypingEditingAndKeySelection)
 {
 	ShowAndSettle();
