@@ -27,13 +27,26 @@ InterfaceHooks& Hooks()
 	return hooks;
 }
 
+int32 PixelOf(double coordinate)
+{
+	// Far-away coordinates are clamped (cairo keeps 24.8 fixed point); no
+	// pixel lies there.
+	const double limit = 1 << 22;
+	double pixel = floor(coordinate + 0.5);
+	if (!(pixel > -limit))
+		return -(1 << 22);
+	if (pixel > limit)
+		return 1 << 22;
+	return (int32)pixel;
+}
+
 clipping_rect PixelRect(BRect rect)
 {
 	clipping_rect pixels;
-	pixels.left = (int32)floorf(rect.left + 0.5f);
-	pixels.top = (int32)floorf(rect.top + 0.5f);
-	pixels.right = (int32)floorf(rect.right + 0.5f);
-	pixels.bottom = (int32)floorf(rect.bottom + 0.5f);
+	pixels.left = PixelOf(rect.left);
+	pixels.top = PixelOf(rect.top);
+	pixels.right = PixelOf(rect.right);
+	pixels.bottom = PixelOf(rect.bottom);
 	return pixels;
 }
 
@@ -863,7 +876,7 @@ void BView::Invalidate(const BRegion* region)
 		return;
 	BRegion area(*region);
 	BPoint offset = fData->WindowOffset();
-	area.OffsetBy((int32)floorf(offset.x + 0.5f), (int32)floorf(offset.y + 0.5f));
+	area.OffsetBy(kit::PixelOf(offset.x), kit::PixelOf(offset.y));
 	BRegion chain;
 	fData->ChainClip(&chain);
 	area.IntersectWith(&chain);
@@ -1131,8 +1144,8 @@ void BView::GetClippingRegion(BRegion* region) const
 		return;
 	*region = fData->Visible();
 	BPoint offset = fData->WindowOffset();
-	int32 dx = (int32)floorf(offset.x + 0.5f);
-	int32 dy = (int32)floorf(offset.y + 0.5f);
+	int32 dx = kit::PixelOf(offset.x);
+	int32 dy = kit::PixelOf(offset.y);
 	if (fData->state.clipped) {
 		BRegion constrained(fData->state.clip);
 		constrained.OffsetBy(dx, dy);

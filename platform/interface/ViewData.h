@@ -89,7 +89,9 @@ private:
 	BRegion fVisible;
 };
 
-// Pixel rectangle (inclusive) covered by a rectangle in window coordinates.
+// The pixel a coordinate falls in, and the pixel rectangle (inclusive)
+// covered by a rectangle in window coordinates.
+int32 PixelOf(double coordinate);
 clipping_rect PixelRect(BRect rect);
 BRect ToBRect(const clipping_rect& rect);
 

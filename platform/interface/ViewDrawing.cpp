@@ -147,8 +147,8 @@ public:
 			return;
 		fClip = fData->Visible();
 		BPoint offset = fData->WindowOffset();
-		fWindowX = (int32)floorf(offset.x + 0.5f);
-		fWindowY = (int32)floorf(offset.y + 0.5f);
+		fWindowX = kit::PixelOf(offset.x);
+		fWindowY = kit::PixelOf(offset.y);
 		const kit::DrawState& state = fData->state;
 		if (state.clipped) {
 			BRegion constrained(state.clip);
@@ -189,8 +189,8 @@ public:
 	// View coordinates (with origin and scale) to device pixels.
 	double X(float x) const { return x * fScale + fOriginX; }
 	double Y(float y) const { return y * fScale + fOriginY; }
-	int32 PixelX(float x) const { return (int32)floor(X(x) + 0.5); }
-	int32 PixelY(float y) const { return (int32)floor(Y(y) + 0.5); }
+	int32 PixelX(float x) const { return kit::PixelOf(X(x)); }
+	int32 PixelY(float y) const { return kit::PixelOf(Y(y)); }
 	clipping_rect Pixels(BRect r) const
 	{
 		return {PixelX(r.left), PixelY(r.top), PixelX(r.right), PixelY(r.bottom)};
@@ -199,8 +199,8 @@ public:
 
 	void Touch(double left, double top, double right, double bottom)
 	{
-		int32 l = (int32)floor(left) - 1, t = (int32)floor(top) - 1;
-		int32 r = (int32)ceil(right) + 1, b = (int32)ceil(bottom) + 1;
+		int32 l = kit::PixelOf(left) - 2, t = kit::PixelOf(top) - 2;
+		int32 r = kit::PixelOf(right) + 2, b = kit::PixelOf(bottom) + 2;
 		if (fDrawn.right < fDrawn.left) {
 			fDrawn = {l, t, r, b};
 			return;
@@ -623,7 +623,7 @@ void BView::StrokeRect(BRect rect, pattern p)
 		return;
 	cairo_t* cr = painter.Cairo();
 	clipping_rect r = painter.Pixels(rect);
-	int32 pen = std::max<int32>(1, (int32)floorf(fData->state.penSize * painter.Scale() + 0.5f));
+	int32 pen = std::max<int32>(1, kit::PixelOf(fData->state.penSize * painter.Scale()));
 	int32 grow = (pen - 1) / 2;
 	double l = r.left - grow, t = r.top - grow, rr = r.right + 1 + grow, b = r.bottom + 1 + grow;
 	cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);

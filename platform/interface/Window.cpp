@@ -184,7 +184,7 @@ window_type TypeForStyle(window_look look, window_feel feel)
 
 int32 PixelCount(float extent)
 {
-	return std::max<int32>(1, (int32)floorf(extent + 0.5f) + 1);
+	return std::max<int32>(1, std::min<int32>(kit::PixelOf(extent), 32767) + 1);
 }
 
 // The deepest shown view under a point (window coordinates); later children
@@ -512,6 +512,21 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 			fData->GeometryChanged();
 			if (!minimize)
 				_InvalidateAll();
+			break;
+		}
+		case B_ZOOM:
+			Zoom();
+			break;
+		case B_WINDOW_MOVE_TO: {
+			BPoint where;
+			if (message->FindPoint("data", &where) == B_OK)
+				MoveTo(where);
+			break;
+		}
+		case B_WINDOW_MOVE_BY: {
+			BPoint by;
+			if (message->FindPoint("data", &by) == B_OK)
+				MoveBy(by.x, by.y);
 			break;
 		}
 		case B_SCREEN_CHANGED: {

@@ -186,6 +186,22 @@ TEST_F(DrawingTest, DrawingModesCombineSourceAndDestination)
 	}
 }
 
+TEST_F(DrawingTest, FarAwayCoordinatesDrawWhatIsInTheView)
+{
+	Locked([&] {
+		view->SetHighColor(kWhite);
+		view->FillRect(view->Bounds());
+		view->SetHighColor(kBlack);
+		view->FillRect(BRect(-1e30f, 10, 40000, 12));
+		view->StrokeLine(BPoint(-1e20f, 20), BPoint(1e20f, 20));
+		view->DrawString("far", BPoint(1e30f, 1e30f));
+	});
+	EXPECT_TRUE(HasColor(Pixel(0, 11), kBlack));
+	EXPECT_TRUE(HasColor(Pixel(99, 11), kBlack));
+	EXPECT_TRUE(HasColor(Pixel(0, 9), kWhite));
+	EXPECT_TRUE(HasColor(Pixel(50, 20), kBlack));
+}
+
 TEST_F(DrawingTest, CustomPatternsRepeatEveryEightPixels)
 {
 	const pattern stripes = {{0xf0, 0xf0, 0xf0, 0xf0, 0xf0, 0xf0, 0xf0, 0xf0}};
