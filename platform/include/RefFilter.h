@@ -1,0 +1,19 @@
+#ifndef _REF_FILTER_H
+#define _REF_FILTER_H
+
+#include <SupportDefs.h>
+
+#include <sys/stat.h>
+
+class BNode;
+struct entry_ref;
+
+// Decides which entries a file panel lists.
+class BRefFilter {
+public:
+	virtual ~BRefFilter() {}
+	virtual bool Filter(const entry_ref* ref, BNode* node, struct stat* st,
+	                    const char* mimeType) = 0;
+};
+
+#endif
