@@ -7,11 +7,13 @@
 #include <Message.h>
 #include <Path.h>
 #include <Point.h>
+#include <Window.h>
 
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <atomic>
 #include <chrono>
@@ -324,6 +326,169 @@ TEST_F(X11BackendTest, DroppedFilesArriveAsRefs)
 	EXPECT_STREQ(second.c_str(), path.Path());
 	EXPECT_NE(B_OK, drop.FindRef("refs", 2, &ref));
 	EXPECT_EQ(BPoint(kLeft + 20, kTop + 30), drop.GetPoint("_drop_point_", BPoint()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(X11BackendTest, DeadKeysComposeThroughTheInputMethod)
+{
+	ASSERT_TRUE(
+	    Session().XDoTool({"mousemove", std::to_string(kLeft + 30), std::to_string(kTop + 40)}));
+	ASSERT_TRUE(Session().XDoTool({"key", "--delay", "30", "dead_acute", "e"}));
+	BMessage key;
+	ASSERT_TRUE(fSink->NextWhat(B_KEY_DOWN, &key));
+	EXPECT_STREQ("\xc3\xa9", key.GetString("bytes", ""));
+}
+
+} // namespace
+
+namespace {
+
+// Properties of a window as another client (the window manager) reads them.
+class PropertyReader : public e2e::OtherClient {
+public:
+	bool Read(Window window, const char* name, std::string* data, Atom* type = nullptr)
+	{
+		Atom actual;
+		int format;
+		unsigned long count, remaining;
+		unsigned char* bytes = nullptr;
+		if (XGetWindowProperty(XDisplay(), window, XInternAtom(XDisplay(), name, False), 0, 1 << 16,
+		                       False, AnyPropertyType, &actual, &format, &count, &remaining,
+		                       &bytes) != Success ||
+		    actual == None)
+			return false;
+		size_t item = format == 32 ? sizeof(long) : (size_t)format / 8;
+		data->assign((const char*)bytes, count * item);
+		XFree(bytes);
+		if (type != nullptr)
+			*type = actual;
+		return true;
+	}
+
+	std::vector<long> Longs(Window window, const char* name)
+	{
+		std::string data;
+		std::vector<long> values;
+		if (Read(window, name, &data)) {
+			values.resize(data.size() / sizeof(long));
+			memcpy(values.data(), data.data(), values.size() * sizeof(long));
+		}
+		return values;
+	}
+};
+
+std::unique_ptr<kit::DisplayWindow> MakeWindow(const char* title, uint32 look, uint32 feel,
+                                               uint32 flags, std::shared_ptr<kit::EventSink> sink)
+{
+	kit::WindowSpec spec;
+	spec.left = 400;
+	spec.top = 300;
+	spec.width = 120;
+	spec.height = 80;
+	spec.title = title;
+	spec.look = look;
+	spec.feel = feel;
+	spec.flags = flags;
+	return kit::Display().CreateWindow(spec, sink);
+}
+
+TEST_F(X11BackendTest, WindowManagerHints)
+{
+	PropertyReader wm;
+	ASSERT_NE(nullptr, wm.XDisplay());
+	auto sink = std::make_shared<RecordingSink>();
+
+	const char* title = "Fixed \xc3\xa4 window";
+	auto fixed =
+	    MakeWindow(title, B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, B_NOT_RESIZABLE, sink);
+	Window fixedWindow = wm.FindWindow(title);
+	ASSERT_NE(0u, fixedWindow);
+	std::string name;
+	Atom type;
+	ASSERT_TRUE(wm.Read(fixedWindow, "_NET_WM_NAME", &name, &type));
+	EXPECT_EQ(title, name);
+	EXPECT_EQ(XInternAtom(wm.XDisplay(), "UTF8_STRING", False), type);
+	XSizeHints hints;
+	long supplied;
+	ASSERT_TRUE(XGetWMNormalHints(wm.XDisplay(), fixedWindow, &hints, &supplied));
+	EXPECT_EQ(120, hints.min_width);
+	EXPECT_EQ(120, hints.max_width);
+	EXPECT_EQ(80, hints.min_height);
+	EXPECT_EQ(80, hints.max_height);
+
+	auto limited = MakeWindow("Limited", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0, sink);
+	limited->SetSizeLimits(100, 500, 60, 400);
+	Window limitedWindow = wm.FindWindow("Limited");
+	ASSERT_TRUE(XGetWMNormalHints(wm.XDisplay(), limitedWindow, &hints, &supplied));
+	EXPECT_EQ(100, hints.min_width);
+	EXPECT_EQ(500, hints.max_width);
+	EXPECT_EQ(60, hints.min_height);
+	EXPECT_EQ(400, hints.max_height);
+
+	// Menus are placed by the program itself.
+	auto menu = MakeWindow("menu", B_NO_BORDER_WINDOW_LOOK, B_FLOATING_ALL_WINDOW_FEEL, 0, sink);
+	XWindowAttributes attributes;
+	ASSERT_TRUE(XGetWindowAttributes(wm.XDisplay(), wm.FindWindow("menu"), &attributes));
+	EXPECT_TRUE(attributes.override_redirect);
+	ASSERT_TRUE(XGetWindowAttributes(wm.XDisplay(), fixedWindow, &attributes));
+	EXPECT_FALSE(attributes.override_redirect);
+
+	// A borderless window asks for no decorations.
+	auto about = MakeWindow("About", B_NO_BORDER_WINDOW_LOOK, B_MODAL_APP_WINDOW_FEEL, 0, sink);
+	std::vector<long> motif = wm.Longs(wm.FindWindow("About"), "_MOTIF_WM_HINTS");
+	ASSERT_EQ(5u, motif.size());
+	EXPECT_EQ(0, motif[2]);
+
+	// A modal window stays with the active window.
+	about->Show();
+	Window aboutWindow = wm.FindWindow("About");
+	Window transientFor = 0;
+	ASSERT_TRUE(XGetTransientForHint(wm.XDisplay(), aboutWindow, &transientFor));
+	EXPECT_EQ(wm.FindWindow("e2e window"), transientFor);
+	std::vector<long> states = wm.Longs(aboutWindow, "_NET_WM_STATE");
+	ASSERT_EQ(1u, states.size());
+	EXPECT_EQ((long)XInternAtom(wm.XDisplay(), "_NET_WM_STATE_MODAL", False), states[0]);
+	std::vector<long> types = wm.Longs(aboutWindow, "_NET_WM_WINDOW_TYPE");
+	ASSERT_EQ(1u, types.size());
+	EXPECT_EQ((long)XInternAtom(wm.XDisplay(), "_NET_WM_WINDOW_TYPE_DIALOG", False), types[0]);
+}
+
+TEST_F(X11BackendTest, IconifiedByTheWindowManager)
+{
+	PropertyReader wm;
+	ASSERT_NE(nullptr, wm.XDisplay());
+	Window window = wm.FindWindow("e2e window");
+	ASSERT_NE(0u, window);
+	Atom wmState = XInternAtom(wm.XDisplay(), "WM_STATE", False);
+	long iconic[2] = {IconicState, 0};
+	XChangeProperty(wm.XDisplay(), window, wmState, wmState, 32, PropModeReplace,
+	                (const unsigned char*)iconic, 2);
+	XFlush(wm.XDisplay());
+	BMessage message;
+	ASSERT_TRUE(fSink->NextWhat(B_MINIMIZE, &message));
+	EXPECT_TRUE(message.GetBool("minimize", false));
+	long normal[2] = {NormalState, 0};
+	XChangeProperty(wm.XDisplay(), window, wmState, wmState, 32, PropModeReplace,
+	                (const unsigned char*)normal, 2);
+	XFlush(wm.XDisplay());
+	ASSERT_TRUE(fSink->NextWhat(B_MINIMIZE, &message));
+	EXPECT_FALSE(message.GetBool("minimize", true));
+}
+
+TEST_F(X11BackendTest, MovesAndResizesAreReported)
+{
+	fWindow->ResizeTo(260, 180);
+	BMessage resized;
+	ASSERT_TRUE(fSink->NextWhat(B_WINDOW_RESIZED, &resized));
+	EXPECT_EQ(259.0f, resized.GetFloat("width", 0));
+	EXPECT_EQ(179.0f, resized.GetFloat("height", 0));
+	fWindow->MoveTo(70, 90);
+	BMessage moved;
+	ASSERT_TRUE(fSink->NextWhat(B_WINDOW_MOVED, &moved));
+	EXPECT_EQ(BPoint(70, 90), moved.GetPoint("where", BPoint()));
 }
 
 } // namespace
