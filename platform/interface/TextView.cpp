@@ -1575,10 +1575,11 @@ void BTextView::Paste(BClipboard* clipboard)
 	ScrollToOffset(d->caret);
 }
 
+// Also for views the user cannot edit: programs empty their output panes so.
 void BTextView::Clear()
 {
 	TextViewData* d = fData;
-	if (!d->editable || d->selStart == d->selEnd)
+	if (d->selStart == d->selEnd)
 		return;
 	int32 from = d->selStart;
 	kit::UndoRecord record;

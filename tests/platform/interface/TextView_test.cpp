@@ -1,6 +1,7 @@
 // Text views: editing, line layout with and without word wrap, selection by
 // keys and mouse, undo of typing, the clipboard and scrolling.
 #include <Clipboard.h>
+#include <File.h>
 #include <ScrollBar.h>
 #include <ScrollView.h>
 #include <TextView.h>
@@ -11,7 +12,9 @@
 #include "platform/interface/ClipboardBridge.h"
 
 #include <random>
+#include <stdlib.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -140,6 +143,27 @@ TEST(TextViewTest, EditsKeepTheSameLinesAsAFreshLayout)
 			          fresh->TextHeight(0, fresh->CountLines() - 1));
 		}
 	}
+}
+
+TEST(TextViewTest, TextFromAFile)
+{
+	char path[] = "/tmp/textview-file-XXXXXX";
+	int fd = mkstemp(path);
+	ASSERT_GE(fd, 0);
+	const char content[] = "first line\nsecond line\n";
+	ASSERT_EQ(write(fd, content, sizeof(content) - 1), (ssize_t)sizeof(content) - 1);
+	close(fd);
+	BFile file(path, B_READ_ONLY);
+	ASSERT_EQ(file.InitCheck(), B_OK);
+	std::unique_ptr<BTextView> view(MakeTextView());
+	view->SetText(&file, 0, sizeof(content) - 1);
+	EXPECT_STREQ(view->Text(), content);
+	EXPECT_EQ(view->CountLines(), 3);
+	view->SetText(&file, 6, 4);
+	EXPECT_STREQ(view->Text(), "line");
+	view->SetText(&file, 11, 1000);
+	EXPECT_STREQ(view->Text(), "second line\n") << "a length past the end reads what there is";
+	unlink(path);
 }
 
 TEST(TextViewTest, PointsAndOffsetsAgree)
@@ -305,8 +329,14 @@ TEST_F(TextViewWindowTest, NotEditableIgnoresTypingButSelects)
 	});
 	Type("xy");
 	Key("\x1d", B_SHIFT_KEY);
+	Key("\x08");
 	Locked([&] { EXPECT_STREQ(text->Text(), "fixed"); });
 	EXPECT_EQ(Selected(), "0-1");
+	Locked([&] {
+		text->SelectAll();
+		text->Clear();
+		EXPECT_STREQ(text->Text(), "") << "the program can still empty it";
+	});
 }
 
 TEST_F(TextViewWindowTest, MouseSelectsCaretsRangesWordsAndExtends)
