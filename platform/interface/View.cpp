@@ -551,13 +551,22 @@ void BView::ScrollTo(BPoint where)
 {
 	if (where == fData->scroll)
 		return;
+	BPoint old = fData->scroll;
 	fData->scroll = where;
 	WindowData* owner = fData->Owner();
 	if (kit::Hooks().scrolled != nullptr)
 		kit::Hooks().scrolled(this, where);
-	if (owner == nullptr)
+	if (owner == nullptr || fData->scroll != where)
 		return;
 	owner->GeometryChanged();
+	// What stays in view moves with the content; the rest is drawn anew.
+	BPoint shift = old - where;
+	BRegion area;
+	fData->ChainClip(&area);
+	if (shift.x == floorf(shift.x) && shift.y == floorf(shift.y) && !fData->HiddenInTree() &&
+	    owner->ScrollPixels(area, (int32)shift.x, (int32)shift.y)) {
+		return;
+	}
 	Invalidate();
 }
 

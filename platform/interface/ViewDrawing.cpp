@@ -12,6 +12,7 @@
 #include "platform/interface/WindowData.h"
 
 #include <math.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <algorithm>
@@ -52,6 +53,53 @@ void WindowData::EndDraw(const clipping_rect& drawn)
 		dirty.right = std::max(dirty.right, drawn.right);
 		dirty.bottom = std::max(dirty.bottom, drawn.bottom);
 	}
+}
+
+bool WindowData::ScrollPixels(const BRegion& area, int32 dx, int32 dy)
+{
+	if (bitmap != nullptr || !store || !Drawable() || area.CountRects() != 1)
+		return false;
+	clipping_rect frame = area.FrameInt();
+	int32 width = frame.right - frame.left + 1;
+	int32 height = frame.bottom - frame.top + 1;
+	if (std::abs(dx) >= width || std::abs(dy) >= height)
+		return false;
+	// The part that stays visible, where it lands.
+	clipping_rect to = {std::max(frame.left, frame.left + dx), std::max(frame.top, frame.top + dy),
+	                    std::min(frame.right, frame.right + dx),
+	                    std::min(frame.bottom, frame.bottom + dy)};
+	{
+		std::lock_guard<std::mutex> guard(store->Mutex());
+		cairo_surface_t* surface = store->Cairo();
+		cairo_surface_flush(surface);
+		uint8* data = store->Data();
+		int32 stride = store->Stride();
+		int32 bytes = (to.right - to.left + 1) * 4;
+		auto copyRow = [&](int32 y) {
+			memmove(data + (size_t)y * stride + (size_t)to.left * 4,
+			        data + (size_t)(y - dy) * stride + (size_t)(to.left - dx) * 4, (size_t)bytes);
+		};
+		if (dy > 0) {
+			for (int32 y = to.bottom; y >= to.top; y--)
+				copyRow(y);
+		} else {
+			for (int32 y = to.top; y <= to.bottom; y++)
+				copyRow(y);
+		}
+		cairo_surface_mark_dirty(surface);
+	}
+	EndDraw(to);
+	// Pending updates inside the area move along.
+	BRegion inside(pending);
+	inside.IntersectWith(&area);
+	pending.Exclude(&area);
+	inside.OffsetBy(dx, dy);
+	inside.IntersectWith(&area);
+	BRegion uncovered(area);
+	uncovered.Exclude(to);
+	inside.Include(&uncovered);
+	Invalidate(inside);
+	return true;
 }
 
 void WindowData::FrameEvent(BView* view, uint32 kinds)

@@ -53,6 +53,11 @@ public:
 	void FlushDirty();
 	void GeometryChanged() { geometry++; }
 
+	// Moves the pixels of an area (window coordinates) by a whole-pixel
+	// offset, with its pending updates; invalidates what became uncovered.
+	// False when it cannot (off-screen, hidden, or the area moves away whole).
+	bool ScrollPixels(const BRegion& area, int32 dx, int32 dy);
+
 	// The backing store follows the window's size.
 	void ResizeStore(int32 width, int32 height);
 

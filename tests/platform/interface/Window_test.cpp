@@ -123,6 +123,49 @@ TEST_F(WindowTest, InvalidateCallsDrawWithTheUpdateRectangle)
 	});
 }
 
+class BlueView : public BView {
+public:
+	BlueView() : BView(BRect(0, 0, 99, 99), "blue", B_FOLLOW_NONE, B_WILL_DRAW)
+	{
+		SetViewColor(B_TRANSPARENT_32_BIT);
+	}
+	void Draw(BRect update) override
+	{
+		if (!paint)
+			return;
+		SetHighColor(0, 0, 255);
+		FillRect(update);
+	}
+	bool paint = false;
+};
+
+TEST_F(WindowTest, ScrollingMovesThePixelsAndDrawsOnlyWhatWasUncovered)
+{
+	BlueView* view = new BlueView;
+	window->AddChild(view);
+	ShowAndSettle();
+	const rgb_color red = make_color(255, 0, 0), white = make_color(255, 255, 255),
+	                blue = make_color(0, 0, 255);
+	Locked([&] {
+		view->SetHighColor(white);
+		view->FillRect(view->Bounds());
+		view->SetHighColor(red);
+		view->FillRect(BRect(20, 0, 29, 99));
+		view->paint = true;
+		view->ScrollBy(10, 5);
+		EXPECT_EQ(view->Bounds(), BRect(10, 5, 109, 104));
+	});
+	EXPECT_TRUE(HasColor(Pixel(10, 50), red));
+	EXPECT_TRUE(HasColor(Pixel(19, 50), red));
+	EXPECT_TRUE(HasColor(Pixel(20, 50), white));
+	ASSERT_TRUE(kit::test::Sync(window));
+	// Only the uncovered strips are drawn again.
+	EXPECT_TRUE(HasColor(Pixel(95, 50), blue));
+	EXPECT_TRUE(HasColor(Pixel(50, 97), blue));
+	EXPECT_TRUE(HasColor(Pixel(15, 50), red));
+	EXPECT_TRUE(HasColor(Pixel(50, 50), white));
+}
+
 TEST_F(WindowTest, UpdatesFillTheViewColourUnlessTransparent)
 {
 	BView* plain = new BView(BRect(0, 0, 49, 49), "plain", B_FOLLOW_NONE, B_WILL_DRAW);
