@@ -128,6 +128,7 @@ private:
 	void PostToApp(BMessage* message);
 	WinStats* StatsAt(long i);
 	bool LockUnlessClosing();
+	void ReadIntoEmpty(BFile* file);
 	void MoveCursorStep(BMessage* message, long columns, long lines, long& from, long& to,
 	                    long& notice);
 	bool Search(const char* text, long direction, long& from, long& to);

@@ -64,11 +64,15 @@ void Buff::GetFile(BFile* file)
 	recording = 0;
 	CheckBuff();
 	MoveTo(LOAD_CURSOR, -1);
-	for (;;) {
-		ssize_t n = scratch != NULL ? file->Read(scratch, scratchSize) : -1;
-		if (n <= 0)
-			break;
-		AddChar(LOAD_CURSOR, scratch, n, 0);
+	if (Size() == 2)
+		ReadIntoEmpty(file);
+	else {
+		for (;;) {
+			ssize_t n = scratch != NULL ? file->Read(scratch, scratchSize) : -1;
+			if (n <= 0)
+				break;
+			AddChar(LOAD_CURSOR, scratch, n, 0);
+		}
 	}
 	FreeBuff();
 	// The load cursor is fragile: it may only stay on the final newline.
@@ -82,11 +86,83 @@ void Buff::GetFile(BFile* file)
 	undo->Reset();
 	changes = 0;
 	Balance(&root, 0);
-	for (long slot = DEFAULT_CURSOR; slot < 160; slot++) {
+	// The carets go to the start; the selection marks stay.
+	for (long slot = DEFAULT_CURSOR; slot < FIRST_TRACKING_SLOT; slot += 4) {
 		if (cursors[slot] != NULL)
 			MoveTo(slot, 1);
 	}
 	TX(LINES_CHANGED_NOTICE, 0, -1);
+}
+
+// Reads a file into an empty document by filling leaves and joining them,
+// which ends as inserting the text at the load cursor would: every cursor,
+// the load cursor among them, after the text.
+void Buff::ReadIntoEmpty(BFile* file)
+{
+	std::vector<ndata*> leaves;
+	ndata* leaf = NULL;
+	auto append = [&](const char* bytes, long n) {
+		while (n > 0) {
+			if (leaf == NULL || leaf->length == LEAF_SPLIT_SIZE) {
+				leaf = GetND();
+				leaf->SizeTo(LEAF_SPLIT_SIZE);
+				leaves.push_back(leaf);
+			}
+			long room = LEAF_SPLIT_SIZE - leaf->length;
+			long take = n < room ? n : room;
+			for (long i = 0; i < take; i++) {
+				leaf->text[leaf->length++] = bytes[i];
+				if (bytes[i] == '\n' || bytes[i] == '\r')
+					leaf->Attach(new nplace(LINE_MARKER), leaf->length - 1);
+			}
+			bytes += take;
+			n -= take;
+		}
+	};
+	append("\n", 1);
+	long total = 0;
+	for (;;) {
+		ssize_t n = scratch != NULL ? file->Read(scratch, scratchSize) : -1;
+		if (n <= 0)
+			break;
+		append(scratch, n);
+		total += n;
+	}
+	if (total == 0) {
+		FreeNodes(leaves[0]);
+		return;
+	}
+	append("\n", 1);
+
+	std::vector<nplace*> kept;
+	for (nplace* cursor : cursors) {
+		if (cursor != NULL) {
+			cursor->Detach();
+			kept.push_back(cursor);
+		}
+	}
+	FreeNodes(root);
+	root = new ntree(NULL);
+	root->left = JoinLeaves(leaves.data(), leaves.size());
+	if (!root->left->branch) {
+		DoDad(root, root->left);
+	} else {
+		// The joined top becomes the root itself.
+		ntree* top = static_cast<ntree*>(root->left);
+		root->left = top->left;
+		root->right = top->right;
+		DoDad(root, root->left);
+		DoDad(root, root->right);
+		top->left = top->right = NULL;
+		DropNode(top);
+	}
+	root->Resize();
+	for (nplace* cursor : kept)
+		root->Attach(cursor, Size() - 1);
+	if (cursors[LOAD_CURSOR] == NULL)
+		MoveTo(LOAD_CURSOR, Size() - 1);
+	changes++;
+	Change(1);
 }
 
 // Writes the text into an open file; false (after the alert) when a write

@@ -728,3 +728,16 @@ void FreeNodes(nnode* node)
 	}
 	DropNode(node);
 }
+
+nnode* JoinLeaves(ndata** leaves, int count)
+{
+	if (count == 1)
+		return leaves[0];
+	ntree* node = GetNT();
+	node->left = JoinLeaves(leaves, count / 2);
+	node->right = JoinLeaves(leaves + count / 2, count - count / 2);
+	DoDad(node, node->left);
+	DoDad(node, node->right);
+	node->Resize();
+	return node;
+}

@@ -110,5 +110,7 @@ ndata* GetND();
 void DropNode(nnode* node);
 // Drops a whole subtree, as when its document closes.
 void FreeNodes(nnode* node);
+// A balanced subtree over leaves given in text order (count > 0).
+nnode* JoinLeaves(ndata** leaves, int count);
 
 #endif

@@ -3,6 +3,7 @@
 
 #include "core/ntree.h"
 #include "platform/interface/AlertTesting.h"
+#include "tests/core/TreeCheck.h"
 
 #include <Entry.h>
 #include <File.h>
@@ -13,6 +14,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -95,6 +97,11 @@ TEST_F(BuffFilesTest, LoadAndSaveAreByteIdentical)
 		EXPECT_TRUE(Text(buff) == c.bytes);
 		EXPECT_EQ(buff->modified, 0);
 		EXPECT_EQ(buff->Now(), 0);
+		treecheck::Report report = treecheck::Check(buff->root);
+		EXPECT_TRUE(report.Ok()) << report.Text();
+		EXPECT_EQ(buff->Count(LINE_MARKER, -1, buff->Size()),
+		          2 + std::count_if(c.bytes.begin(), c.bytes.end(),
+		                            [](char b) { return b == '\n' || b == '\r'; }));
 		if (!c.bytes.empty()) {
 			EXPECT_EQ(buff->Pos(LOAD_CURSOR), buff->Size() - 1)
 			    << "the load cursor ends at the end";
@@ -113,6 +120,8 @@ TEST_F(BuffFilesTest, LoadingResetsHistoryAndCarets)
 	Buff* buff = NewBuff();
 	buff->AddChar(DEFAULT_CURSOR, "typed", 5, 0);
 	buff->MoveTo(144, 3);
+	buff->MoveTo(SELECTION_START, 2);
+	buff->MoveTo(SELECTION_END, 4);
 	entry_ref ref;
 	get_ref_for_path(path.c_str(), &ref);
 	ASSERT_TRUE(buff->GetFromEnt(&ref));
@@ -120,6 +129,8 @@ TEST_F(BuffFilesTest, LoadingResetsHistoryAndCarets)
 	EXPECT_EQ(buff->Count(LINE_MARKER, -1, buff->Size()), 6) << "CR and LF each end a line";
 	EXPECT_EQ(buff->Pos(DEFAULT_CURSOR), 1);
 	EXPECT_EQ(buff->Pos(144), 1);
+	EXPECT_EQ(buff->Pos(SELECTION_START), 8) << "the selection marks move with the text";
+	EXPECT_EQ(buff->Pos(SELECTION_END), 10);
 	EXPECT_EQ(buff->undoIndex, 0);
 	EXPECT_EQ(buff->entry, ref);
 
@@ -127,6 +138,42 @@ TEST_F(BuffFilesTest, LoadingResetsHistoryAndCarets)
 	get_ref_for_path(fDir.File("missing").c_str(), &missing);
 	EXPECT_FALSE(buff->GetFromEnt(&missing));
 	EXPECT_EQ(buff->entry, ref) << "an unreadable file changes nothing";
+}
+
+// Whether the document was empty or not, loading ends as inserting the file
+// at the load cursor would.
+TEST_F(BuffFilesTest, LoadingIntoAnEmptyDocumentKeepsTheCursorRules)
+{
+	std::string path = fDir.File("lines.txt");
+	std::string text;
+	for (int i = 0; i < 500; i++)
+		text += "line " + std::to_string(i) + "\n";
+	WriteAll(path, text);
+	Buff* buff = NewBuff();
+	buff->MoveTo(SELECTION_START, 1);
+	buff->MoveTo(SHELL_OUTPUT_MARK, 1);
+	buff->MoveTo(148, 1);
+	harness::DropWaiting(fApp);
+	entry_ref ref;
+	get_ref_for_path(path.c_str(), &ref);
+	ASSERT_TRUE(buff->GetFromEnt(&ref));
+	EXPECT_EQ(Text(buff), text);
+	long end = buff->Size() - 1;
+	EXPECT_EQ(buff->Pos(SELECTION_START), end);
+	EXPECT_EQ(buff->Pos(SHELL_OUTPUT_MARK), end);
+	EXPECT_EQ(buff->Pos(LOAD_CURSOR), end);
+	EXPECT_EQ(buff->Pos(148), 1) << "carets go to the start";
+	EXPECT_EQ(buff->Pos(DEFAULT_CURSOR), 1);
+	treecheck::Report report = treecheck::Check(buff->root, treecheck::Options{true, true});
+	EXPECT_TRUE(report.Ok()) << report.Text();
+	EXPECT_EQ(Waiting(fApp, DOC_MODIFIED_MSG).size(), 2u) << "modified, then loaded";
+
+	// Typing and undoing work on the loaded tree as on any other.
+	buff->MoveTo(DEFAULT_CURSOR, 7);
+	buff->AddChar(DEFAULT_CURSOR, "XY\n", 3, 0);
+	EXPECT_EQ(Text(buff), "line 0XY\n\nline 1\n" + text.substr(14));
+	report = treecheck::Check(buff->root);
+	EXPECT_TRUE(report.Ok()) << report.Text();
 }
 
 TEST_F(BuffFilesTest, SavingReportsToTheApplicationEvenWhenUnchanged)

@@ -95,6 +95,11 @@ inline int Walk(nnode* node, nnode* parent, bool root, int depth, Report& report
 		}
 		if (lineMarkers != leaf->lines)
 			report.Fault(where.str() + ": leaf line count differs from its markers");
+		int lineEnds = 0;
+		for (int i = 0; i < leaf->length; i++)
+			lineEnds += leaf->text[i] == '\n' || leaf->text[i] == '\r';
+		if (lineEnds != lineMarkers)
+			report.Fault(where.str() + ": a line end without its line marker");
 		return 1;
 	}
 	ntree* tree = static_cast<ntree*>(node);
