@@ -26,10 +26,12 @@ public:
 		DisplayBackend& display = Display();
 		if (!display.ClipboardOwnedElsewhere())
 			return false;
+		// When the other program does not answer, the process keeps its own copy.
 		std::string text;
+		if (!display.GetClipboard("text/plain", &text))
+			return false;
 		into->MakeEmpty();
-		if (display.GetClipboard("text/plain", &text))
-			into->AddData("text/plain", B_MIME_TYPE, text.data(), (ssize_t)text.size());
+		into->AddData("text/plain", B_MIME_TYPE, text.data(), (ssize_t)text.size());
 		return true;
 	}
 

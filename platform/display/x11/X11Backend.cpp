@@ -958,8 +958,14 @@ void X11Backend::SetClipboard(const std::vector<std::pair<std::string, std::stri
 
 bool X11Backend::ClipboardOwnedElsewhere()
 {
-	std::lock_guard<std::mutex> lock(fClipLock);
-	return !fClipOwned;
+	{
+		std::lock_guard<std::mutex> lock(fClipLock);
+		if (fClipOwned)
+			return false;
+	}
+	Window owner = XGetSelectionOwner(fDisplay, fAtoms.clipboard);
+	Wake();
+	return owner != None && owner != fUtilityWindow;
 }
 
 void X11Backend::_HandleSelectionNotify(XSelectionEvent& event)

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "platform/display/headless/HeadlessBackend.h"
 #include "platform/interface/CursorAccess.h"
 
 namespace {
@@ -59,11 +60,19 @@ TEST(InterfaceDefsTest, KeyConstantsHaveThePlatformValues)
 	EXPECT_EQ(0x20, B_NUM_LOCK);
 }
 
-TEST(ScreenTest, HeadlessDefaultFrame)
+TEST(ScreenTest, FrameWithoutAndWithADisplay)
 {
 	BScreen screen;
 	ASSERT_TRUE(screen.IsValid());
-	EXPECT_EQ(BRect(0, 0, 1023, 767), screen.Frame());
+	// Without a display the screen is 1024 x 768; tests run before may have
+	// opened the headless one.
+	if (!kit::DisplayOpen())
+		EXPECT_EQ(BRect(0, 0, 1023, 767), screen.Frame());
+	kit::UseHeadlessDisplay();
+	auto* display = dynamic_cast<kit::HeadlessBackend*>(&kit::Display());
+	ASSERT_NE(nullptr, display);
+	display->SetScreenSize(800, 600);
+	EXPECT_EQ(BRect(0, 0, 799, 599), screen.Frame());
 	EXPECT_EQ(B_RGB32, screen.ColorSpace());
 	BScreen other(screen_id{3});
 	EXPECT_FALSE(other.IsValid());
