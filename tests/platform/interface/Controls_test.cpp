@@ -249,15 +249,26 @@ TEST_F(ControlsTest, TextControlInvokesWhenLeftChanged)
 	EXPECT_EQ(Received('inv!').size(), 2u) << "Enter, then leaving after a change";
 }
 
-TEST_F(ControlsTest, TextControlKeepsOneLine)
+TEST_F(ControlsTest, TextControlKeepsOneLineAndScrollsToTheCaret)
 {
 	BTextControl* field =
-	    Add(new BTextControl(BRect(10, 10, 300, 30), "field", NULL, "", new BMessage('inv!')));
+	    Add(new BTextControl(BRect(10, 10, 110, 30), "field", NULL, "", new BMessage('inv!')));
 	ShowAndSettle();
 	Locked([&] {
 		field->TextView()->Insert("two\nlines");
 		EXPECT_STREQ(field->Text(), "two lines");
 		EXPECT_EQ(field->TextView()->CountLines(), 1);
+		field->MakeFocus(true);
+		field->TextView()->Select(field->TextView()->TextLength(), field->TextView()->TextLength());
+	});
+	Type(" and a good many more words than fit");
+	Locked([&] {
+		BTextView* view = field->TextView();
+		EXPECT_EQ(view->CountLines(), 1) << "no wrapping";
+		BPoint caret = view->PointAt(view->TextLength());
+		EXPECT_GT(view->Bounds().left, 0) << "scrolled sideways";
+		EXPECT_TRUE(view->Bounds().Contains(BPoint(caret.x, view->Bounds().top + 1)))
+		    << "the caret stays in sight";
 	});
 }
 

@@ -280,6 +280,34 @@ TEST_F(TextViewWindowTest, DrawingKeepsWhatASubclassPaintedFirst)
 	EXPECT_TRUE(HasColor(Pixel(100, 250), rgb_color{200, 0, 0, 255}));
 }
 
+TEST_F(TextViewWindowTest, TheCaretBlinksOnPulses)
+{
+	ShowAndSettle();
+	BPoint caret;
+	Locked([&] {
+		text->SetText("ab");
+		text->Select(1, 1);
+		text->MakeFocus(true);
+		EXPECT_NE(text->Flags() & B_PULSE_NEEDED, 0u) << "a focused text view asks for pulses";
+		float height;
+		caret = text->ConvertToScreen(text->PointAt(1, &height) + BPoint(0, height / 2)) -
+		        window->Frame().LeftTop();
+	});
+	Settle();
+	rgb_color background = ui_color(B_DOCUMENT_BACKGROUND_COLOR);
+	auto caretShown = [&] { return !SameColor(Pixel((int32)caret.x, (int32)caret.y), background); };
+	EXPECT_TRUE(caretShown());
+	for (int32 i = 0; i < 4; i++) {
+		Locked([&] { text->Pulse(); });
+		Settle();
+		EXPECT_EQ(caretShown(), i % 2 == 1) << "pulse " << i;
+	}
+	Locked([&] { text->MakeFocus(false); });
+	Settle();
+	EXPECT_FALSE(caretShown()) << "no caret without the focus";
+	Locked([&] { EXPECT_EQ(text->Flags() & B_PULSE_NEEDED, 0u); });
+}
+
 TEST_F(TextViewWindowTest, TypingEditingAndKeySelection)
 {
 	ShowAndSettle();
