@@ -6,6 +6,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -66,20 +67,41 @@ public:
 		return false;
 	}
 
-	// Takes the CLIPBOARD and serves the text until destroyed.
-	void ServeClipboard(const std::string& text)
+	// Takes the CLIPBOARD and serves the text until destroyed; texts longer
+	// than chunkSize go in INCR chunks of that size, as big pastes from other
+	// programs do.
+	void ServeClipboard(const std::string& text, size_t chunkSize = 1 << 20)
 	{
 		Window window = MakeWindow();
 		Atom clipboard = XInternAtom(fDisplay, "CLIPBOARD", False);
 		XSetSelectionOwner(fDisplay, clipboard, window, CurrentTime);
 		XFlush(fDisplay);
-		fServer = std::thread([this, window, text] {
+		fServer = std::thread([this, text, chunkSize] {
 			Atom utf8 = XInternAtom(fDisplay, "UTF8_STRING", False);
 			Atom targets = XInternAtom(fDisplay, "TARGETS", False);
+			Atom incr = XInternAtom(fDisplay, "INCR", False);
+			// An incremental transfer under way: where, and how far.
+			Window requestor = 0;
+			Atom property = None;
+			size_t sent = 0;
+			bool finished = true;
 			while (!fStop) {
 				XEvent event;
+				if (!finished && XCheckTypedEvent(fDisplay, PropertyNotify, &event)) {
+					XPropertyEvent& change = event.xproperty;
+					if (change.window == requestor && change.atom == property &&
+					    change.state == PropertyDelete) {
+						size_t count = std::min(chunkSize, text.size() - sent);
+						XChangeProperty(fDisplay, requestor, property, utf8, 8, PropModeReplace,
+						                (const unsigned char*)text.data() + sent, (int)count);
+						sent += count;
+						finished = count == 0;
+						XFlush(fDisplay);
+					}
+					continue;
+				}
 				if (!XCheckTypedEvent(fDisplay, SelectionRequest, &event)) {
-					std::this_thread::sleep_for(std::chrono::milliseconds(5));
+					std::this_thread::sleep_for(std::chrono::milliseconds(2));
 					continue;
 				}
 				XSelectionRequestEvent& request = event.xselectionrequest;
@@ -90,7 +112,17 @@ public:
 				reply.xselection.target = request.target;
 				reply.xselection.time = request.time;
 				reply.xselection.property = None;
-				if (request.target == utf8) {
+				if (request.target == utf8 && text.size() > chunkSize) {
+					requestor = request.requestor;
+					property = request.property;
+					sent = 0;
+					finished = false;
+					XSelectInput(fDisplay, requestor, PropertyChangeMask);
+					long size = (long)text.size();
+					XChangeProperty(fDisplay, requestor, property, incr, 32, PropModeReplace,
+					                (const unsigned char*)&size, 1);
+					reply.xselection.property = request.property;
+				} else if (request.target == utf8) {
 					XChangeProperty(fDisplay, request.requestor, request.property, utf8, 8,
 					                PropModeReplace, (const unsigned char*)text.data(),
 					                (int)text.size());
@@ -104,7 +136,6 @@ public:
 				XSendEvent(fDisplay, request.requestor, False, NoEventMask, &reply);
 				XFlush(fDisplay);
 			}
-			(void)window;
 		});
 	}
 

@@ -287,6 +287,26 @@ TEST_F(X11BackendTest, ClipboardComesFromOtherClients)
 	EXPECT_EQ(text, read);
 }
 
+TEST_F(X11BackendTest, BigPastesComeInChunks)
+{
+	OtherClient other;
+	ASSERT_NE(nullptr, other.XDisplay());
+	std::string text;
+	for (int line = 0; text.size() < 300000; line++)
+		text += "line " + std::to_string(line) + " of a big paste\n";
+	other.ServeClipboard(text, 65536);
+	bool elsewhere = false;
+	for (int i = 0; i < 100 && !elsewhere; i++) {
+		elsewhere = kit::Display().ClipboardOwnedElsewhere();
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	}
+	ASSERT_TRUE(elsewhere);
+	std::string read;
+	ASSERT_TRUE(kit::Display().GetClipboard("text/plain", &read));
+	EXPECT_EQ(text.size(), read.size());
+	EXPECT_TRUE(text == read);
+}
+
 TEST_F(X11BackendTest, CloseBoxAsksToQuit)
 {
 	OtherClient other;
