@@ -480,8 +480,12 @@ void X11Backend::_Handle(XEvent& event)
 				else
 					XUnsetICFocus(window->fInputContext);
 			}
-			if (active)
+			if (active) {
 				fLastActive = window->fWindow;
+				// Keys released while another program had the focus never came.
+				fKeysDown.clear();
+				fSidesHeld = 0;
+			}
 			BMessage* message = new BMessage(B_WINDOW_ACTIVATED);
 			message->AddBool("active", active);
 			_Deliver(window, message);
