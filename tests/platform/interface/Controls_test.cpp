@@ -327,6 +327,41 @@ TEST_F(ControlsTest, PictureButtonsDrawTheirPicturesAndToggleByBehaviour)
 	EXPECT_EQ(Received('one!').size(), 1u);
 }
 
+TEST_F(ControlsTest, InvokerTargetsAndMessages)
+{
+	ShowAndSettle();
+	BView loose(BRect(0, 0, 1, 1), "loose", B_FOLLOW_NONE, 0);
+	BInvoker invoker;
+	EXPECT_EQ(invoker.SetTarget(&loose), B_BAD_VALUE) << "a handler without a looper";
+	EXPECT_FALSE(invoker.Messenger().IsValid());
+	EXPECT_EQ(invoker.Invoke(), B_BAD_VALUE) << "no message";
+	EXPECT_EQ(invoker.SetTarget(recorder), B_OK);
+	EXPECT_TRUE(invoker.IsTargetLocal());
+	BLooper* looper = NULL;
+	EXPECT_EQ(invoker.Target(&looper), recorder);
+	EXPECT_EQ(looper, window);
+	invoker.SetMessage(new BMessage('inv1'));
+	EXPECT_EQ(invoker.Command(), (uint32)'inv1');
+	EXPECT_EQ(invoker.Invoke(), B_OK);
+	BMessage other('inv2');
+	EXPECT_EQ(invoker.Invoke(&other), B_OK);
+	invoker.SetMessage(new BMessage('inv3'));
+	Settle();
+	EXPECT_EQ(Received('inv1').size(), 1u);
+	EXPECT_EQ(Received('inv2').size(), 1u);
+
+	// A control notifying without a modification message sends nothing.
+	BTextControl* field =
+	    Add(new BTextControl(BRect(10, 10, 200, 30), "field", NULL, "", new BMessage('fld!')));
+	Locked([&] {
+		field->SetTarget(recorder);
+		EXPECT_EQ(field->InvokeNotify(NULL, B_CONTROL_MODIFIED), B_BAD_VALUE);
+		EXPECT_EQ(field->InvokeNotify(field->Message(), B_CONTROL_MODIFIED), B_OK);
+	});
+	Settle();
+	EXPECT_EQ(Received('fld!').size(), 1u);
+}
+
 TEST(PictureTest, CopiesAndArchivesKeepTheInstructions)
 {
 	BPicture picture;
