@@ -13,6 +13,7 @@
 #include <atomic>
 
 class BFile;
+class BFilePanel;
 class BMessage;
 class CList;
 class UndoOp;
@@ -98,7 +99,7 @@ public:
 	int32 alone;
 	ntree* root;
 	char* scratch;
-	void* panel;
+	BFilePanel* panel;
 	char* command;
 	int32 scratchSize;
 	int32 changes;

@@ -1,21 +1,20 @@
 #include "core/DocAlerts.h"
 
+#include <FilePanel.h>
 #include <InterfaceDefs.h>
+#include <Message.h>
+#include <Messenger.h>
 #include <Path.h>
 
 #include <stdio.h>
 
 #include <mutex>
 
-// The tracker's BFilePanel is not part of the kits yet: save panels are
-// recorded and printed instead of shown.
-
 namespace {
 
 struct EventLog {
 	std::mutex lock;
 	std::vector<DocAlerts::Event> events;
-	int32 nextPanel = 1;
 };
 
 EventLog& Log()
@@ -47,7 +46,7 @@ void DocAlerts::Beep()
 	beep();
 }
 
-void* DocAlerts::ShowSavePanel(BLooper* target, const entry_ref* folder, uint32 replyCode)
+BFilePanel* DocAlerts::ShowSavePanel(BLooper* target, const entry_ref* folder, uint32 replyCode)
 {
 	std::string where;
 	if (folder != NULL) {
@@ -58,17 +57,21 @@ void* DocAlerts::ShowSavePanel(BLooper* target, const entry_ref* folder, uint32 
 	}
 	Event event = {Event::SAVE_PANEL, "", "", "", B_EMPTY_ALERT, target, where, replyCode};
 	Record(event);
-	printf("[save panel] in %s\n", where.c_str());
-	std::lock_guard<std::mutex> hold(Log().lock);
-	return reinterpret_cast<void*>(intptr_t(Log().nextPanel++));
+	BMessenger messenger(target);
+	BMessage message(replyCode);
+	BFilePanel* panel =
+	    new BFilePanel(B_SAVE_PANEL, &messenger, folder, 0, false, &message, NULL, false, true);
+	panel->Show();
+	return panel;
 }
 
-void DocAlerts::DeletePanel(void* panel)
+void DocAlerts::DeletePanel(BFilePanel* panel)
 {
 	if (panel == NULL)
 		return;
 	Event event = {Event::PANEL_DELETED, "", "", "", B_EMPTY_ALERT, NULL, "", 0};
 	Record(event);
+	delete panel;
 }
 
 std::vector<DocAlerts::Event> DocAlerts::Events()

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class BFilePanel;
 class BLooper;
 
 // Every alert, beep and file panel a document shows goes through here.
@@ -20,8 +21,8 @@ public:
 
 	// A save panel that replies to target with replyCode ("directory" and
 	// "name") and sends B_CANCEL when it closes; shown at once.
-	static void* ShowSavePanel(BLooper* target, const entry_ref* folder, uint32 replyCode);
-	static void DeletePanel(void* panel);
+	static BFilePanel* ShowSavePanel(BLooper* target, const entry_ref* folder, uint32 replyCode);
+	static void DeletePanel(BFilePanel* panel);
 
 	// What was shown, in order, for whoever needs to look back (tests).
 	struct Event {

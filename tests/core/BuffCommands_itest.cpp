@@ -3,10 +3,15 @@
 #include "tests/core/DocHarness.h"
 
 #include "core/ntree.h"
+#include "platform/display/headless/TestSupport.h"
+#include "platform/tracker/FilePanelTesting.h"
 
 #include <Clipboard.h>
 #include <Entry.h>
+#include <FilePanel.h>
+#include <Path.h>
 #include <TypeConstants.h>
+#include <Window.h>
 
 #include <fstream>
 #include <iterator>
@@ -576,6 +581,47 @@ TEST_F(CommandsTest, SaveAsThroughThePanelReply)
 	std::ifstream again(dir.File("chosen.cpp"), std::ios::binary);
 	EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), std::istreambuf_iterator<char>()),
 	          "fresh text more");
+}
+
+// The real save panel, starting in the folder of the document's file, used
+// as the user would: a name typed and Enter pressed.
+TEST_F(CommandsTest, SaveAsThroughTheRealPanel)
+{
+	TempDir dir;
+	std::string path = std::filesystem::canonical(dir.path).string();
+	{
+		std::ofstream out(path + "/original.txt");
+		out << "original";
+	}
+	entry_ref ref;
+	ASSERT_EQ(get_ref_for_path((path + "/original.txt").c_str(), &ref), B_OK);
+	fBuff->Lock();
+	fBuff->GetFromEnt(&ref);
+	fBuff->Unlock();
+	Type("edited ");
+	Send(SAVE_AS_MSG);
+	fBuff->Lock();
+	BFilePanel* panel = fBuff->panel;
+	fBuff->Unlock();
+	ASSERT_NE(panel, nullptr);
+	EXPECT_EQ(kit::PanelDirectory(panel), path);
+	kit::PanelTypeName(panel, "copy.txt");
+	kit::test::SendKeyDown(panel->Window(), "\n");
+	ASSERT_TRUE(kit::test::Sync(panel->Window()));
+	ASSERT_TRUE(kit::test::Sync(panel->Window()));
+	fDoc->Sync(fWindow.looper);
+	std::ifstream in(path + "/copy.txt", std::ios::binary);
+	EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+	          "edited original");
+	EXPECT_EQ(fBuff->modified, 0);
+	BPath saved(&fBuff->entry);
+	EXPECT_STREQ(saved.Leaf(), "copy.txt");
+	fDoc->WaitFor([this](const std::string&) {
+		return DocAlerts::CountEvents(DocAlerts::Event::PANEL_DELETED) == 1;
+	});
+	fBuff->Lock();
+	EXPECT_EQ(fBuff->panel, nullptr) << "closing the panel deleted it";
+	fBuff->Unlock();
 }
 
 } // namespace
