@@ -400,6 +400,15 @@ public:
 	}
 };
 
+// A round trip on the display's connection: the server has done everything
+// asked before it, so another client sees it.
+void Sync(kit::DisplayWindow* window)
+{
+	float x, y;
+	uint32 buttons;
+	window->GetPointer(&x, &y, &buttons);
+}
+
 std::unique_ptr<kit::DisplayWindow> MakeWindow(const char* title, uint32 look, uint32 feel,
                                                uint32 flags, std::shared_ptr<kit::EventSink> sink)
 {
@@ -412,7 +421,9 @@ std::unique_ptr<kit::DisplayWindow> MakeWindow(const char* title, uint32 look, u
 	spec.look = look;
 	spec.feel = feel;
 	spec.flags = flags;
-	return kit::Display().CreateWindow(spec, sink);
+	std::unique_ptr<kit::DisplayWindow> window = kit::Display().CreateWindow(spec, sink);
+	Sync(window.get());
+	return window;
 }
 
 TEST_F(X11BackendTest, WindowManagerHints)
@@ -441,6 +452,7 @@ TEST_F(X11BackendTest, WindowManagerHints)
 
 	auto limited = MakeWindow("Limited", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0, sink);
 	limited->SetSizeLimits(100, 500, 60, 400);
+	Sync(limited.get());
 	Window limitedWindow = wm.FindWindow("Limited");
 	ASSERT_TRUE(XGetWMNormalHints(wm.XDisplay(), limitedWindow, &hints, &supplied));
 	EXPECT_EQ(100, hints.min_width);
@@ -464,6 +476,7 @@ TEST_F(X11BackendTest, WindowManagerHints)
 
 	// A modal window stays with the active window.
 	about->Show();
+	Sync(about.get());
 	Window aboutWindow = wm.FindWindow("About");
 	Window transientFor = 0;
 	ASSERT_TRUE(XGetTransientForHint(wm.XDisplay(), aboutWindow, &transientFor));
