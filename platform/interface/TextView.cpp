@@ -1903,7 +1903,11 @@ void BTextView::ScrollToOffset(int32 offset)
 		target.y = at.y - (d->LineIndex(d->Clamp(offset)) == 0 ? d->textRect.top : 0);
 	else if (at.y + height > bounds.bottom + 1)
 		target.y = std::min(at.y + height + d->insetBottom - visible, maxTop);
-	if (at.x < bounds.left)
+	// Text wrapped inside the view never needs sideways scrolling.
+	bool fitsAcross = d->wordWrap && d->textRect.right <= bounds.Width() + 1;
+	if (fitsAcross)
+		target.x = 0;
+	else if (at.x < bounds.left)
 		target.x = std::max(0.0f, at.x - bounds.Width() / 2);
 	else if (at.x > bounds.right - 2)
 		target.x = std::max(0.0f, at.x - bounds.Width() / 2);
