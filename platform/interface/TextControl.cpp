@@ -294,6 +294,11 @@ void BTextControl::SetEnabled(bool enabled)
 	fText->SetViewColor(enabled ? ui_color(B_DOCUMENT_BACKGROUND_COLOR)
 	                            : tint_color(ViewColor(), 0.8f));
 	fText->SetLowColor(fText->ViewColor());
+	// The text greys out with the field.
+	rgb_color text = ui_color(B_DOCUMENT_TEXT_COLOR);
+	if (!enabled)
+		text = kit::look::LabelColor(fText->ViewColor(), false);
+	fText->SetFontAndColor(NULL, 0, &text);
 	fText->Invalidate();
 	Invalidate();
 }

@@ -156,6 +156,7 @@ public:
 		BTextControl* path =
 		    new BTextControl(BRect(310, 132, 609, 152), "txtPath", "Look in:", "/boot/home", NULL);
 		path->SetDivider(60);
+		path->SetEnabled(false);
 		panel->AddChild(path);
 
 		BRect textFrame(12, 172, 300 - B_V_SCROLL_BAR_WIDTH - 2, 420);
