@@ -352,7 +352,8 @@ void TextViewData::MergeRuns()
 {
 	std::vector<StyleRun> merged;
 	for (const StyleRun& r : runs) {
-		if (!merged.empty() && (r.offset >= Length() && merged.size() > 0))
+		// Runs that start at the end style nothing.
+		if (!merged.empty() && r.offset >= Length())
 			continue;
 		if (!merged.empty() && merged.back().font == r.font && merged.back().color == r.color)
 			continue;
@@ -1082,9 +1083,11 @@ void BTextView::MouseDown(BPoint where)
 		d->unitFrom = d->unitTo = offset;
 		if (d->clickUnit == 2)
 			FindWord(offset, &d->unitFrom, &d->unitTo);
-		else if (d->clickUnit == 3)
-			d->unitFrom = d->lines[d->LineIndex(offset)].offset,
-			d->unitTo = d->LineEnd(d->LineIndex(offset));
+		else if (d->clickUnit == 3) {
+			int32 line = d->LineIndex(offset);
+			d->unitFrom = d->lines[line].offset;
+			d->unitTo = d->LineEnd(line);
+		}
 		Select(d->unitFrom, d->unitTo);
 		d->anchor = d->unitFrom;
 		d->caret = d->unitTo;
