@@ -101,12 +101,14 @@ void Buff::MyExec(BLooper* window, long slot, const char* line)
 	pid_t pid = fork();
 	if (pid == 0) {
 		// Only async-signal-safe calls from here on.
+		// Default actions before unblocking, so that an early interrupt ends
+		// the child instead of running a handler it inherited.
 		setpgid(0, 0);
+		for (int sig : {SIGINT, SIGTERM, SIGPIPE, SIGQUIT, SIGXFSZ, SIGCHLD})
+			signal(sig, SIG_DFL);
 		sigset_t none;
 		sigemptyset(&none);
 		sigprocmask(SIG_SETMASK, &none, NULL);
-		for (int sig : {SIGINT, SIGTERM, SIGPIPE, SIGQUIT, SIGXFSZ})
-			signal(sig, SIG_DFL);
 		int input = open("/dev/null", O_RDONLY);
 		if (input >= 0)
 			dup2(input, 0);

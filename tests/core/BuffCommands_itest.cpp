@@ -607,8 +607,14 @@ TEST_F(CommandsTest, SaveAsThroughTheRealPanel)
 	EXPECT_EQ(kit::PanelDirectory(panel), path);
 	kit::PanelTypeName(panel, "copy.txt");
 	kit::test::SendKeyDown(panel->Window(), "\n");
-	ASSERT_TRUE(kit::test::Sync(panel->Window()));
-	ASSERT_TRUE(kit::test::Sync(panel->Window()));
+	// The panel answers and hides; the document saves when the answer comes.
+	fDoc->WaitFor([&](const std::string&) { return std::filesystem::exists(path + "/copy.txt"); });
+	fDoc->WaitFor([this](const std::string&) {
+		fBuff->Lock();
+		bool saved = fBuff->modified == 0;
+		fBuff->Unlock();
+		return saved;
+	});
 	fDoc->Sync(fWindow.looper);
 	std::ifstream in(path + "/copy.txt", std::ios::binary);
 	EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),

@@ -5,6 +5,11 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
 namespace {
 
 using harness::Command;
@@ -17,6 +22,30 @@ bool EndsWith(const std::string& text, const std::string& end)
 {
 	return text.size() >= end.size() &&
 	       text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Whether a process of that name has started in a process group. A signal
+// sent while the shell is still starting the command may be taken by the
+// shell's own handler in the forked child, so the tests wait for the command.
+bool RunsInGroup(pid_t group, const std::string& name)
+{
+	for (const auto& item : std::filesystem::directory_iterator("/proc")) {
+		std::string pid = item.path().filename().string();
+		if (pid.find_first_not_of("0123456789") != std::string::npos)
+			continue;
+		std::ifstream in(item.path() / "stat");
+		std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+		size_t open = stat.find('('), close = stat.rfind(')');
+		if (open == std::string::npos || close == std::string::npos)
+			continue;
+		std::istringstream rest(stat.substr(close + 2));
+		std::string state;
+		long parent, pgrp;
+		rest >> state >> parent >> pgrp;
+		if (pgrp == group && stat.substr(open + 1, close - open - 1) == name)
+			return true;
+	}
+	return false;
 }
 
 class ShellTest : public harness::DocTest {
@@ -160,6 +189,7 @@ TEST_F(ShellTest, InterruptEndsTheWholeCommandGroup)
 	fBuff->Unlock();
 	ASSERT_GT(group, 0);
 	EXPECT_EQ(kill(-group, 0), 0) << "running in a group of its own";
+	fDoc->WaitFor([group](const std::string&) { return RunsInGroup(group, "sleep"); });
 	Send(Command(INTERRUPT_MSG));
 	WaitIdle();
 	std::string text = Text(fBuff);
@@ -172,6 +202,10 @@ TEST_F(ShellTest, InterruptEndsTheWholeCommandGroup)
 TEST_F(ShellTest, TerminateEndsTheCommand)
 {
 	Run("$ sleep 30");
+	fBuff->Lock();
+	pid_t group = fBuff->child;
+	fBuff->Unlock();
+	fDoc->WaitFor([group](const std::string&) { return RunsInGroup(group, "sleep"); });
 	Send(Command(TERMINATE_MSG));
 	WaitIdle();
 	EXPECT_TRUE(EndsWith(Text(fBuff), "  Return Code=143(0x8f)\n")) << Text(fBuff);
