@@ -180,7 +180,7 @@ void DrawCheckBox(BView* view, BRect box, rgb_color base, int32 value, bool pres
 	if (enabled)
 		mark = tint_color(mark, B_DARKEN_2_TINT);
 	view->SetHighColor(mark);
-	BRect m = inside.InsetByCopy(2, 2);
+	BRect m = inside.InsetByCopy(1, 1);
 	if (value == 2) {
 		view->FillRect(BRect(m.left, floorf((m.top + m.bottom) / 2) - 1, m.right,
 		                     floorf((m.top + m.bottom) / 2) + 1));

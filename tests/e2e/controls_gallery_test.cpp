@@ -412,6 +412,25 @@ TEST_F(ControlsE2ETest, TypingTabAndTheDefaultButton)
 	}));
 	Pause();
 	Shot("controls_after_keys.png");
+
+	// Shift+Tab walks back to the radio buttons; their focus mark shows.
+	fWindow->Lock();
+	fWindow->name->MakeFocus(true);
+	fWindow->Unlock();
+	ASSERT_TRUE(Session().XDoTool({"key", "shift+Tab"}));
+	ASSERT_TRUE(
+	    WaitUntil([&] { return Read<bool>([&] { return fWindow->radios[2]->IsFocus(); }); }));
+	ASSERT_TRUE(Session().XDoTool({"key", "space"}));
+	ASSERT_TRUE(WaitUntil([&] { return fWindow->Count(kRadio) == 1; }));
+	Pause();
+	e2e::Screenshot shot = Shot("controls_focus.png");
+	BPoint underLabel = fWindow->At(fWindow->radios[2], BPoint(40, 0));
+	int marks = 0;
+	for (int y = 0; y < 20; y++) {
+		if (shot.At((int)underLabel.x, (int)underLabel.y + y) == Pixel(keyboard_navigation_color()))
+			marks++;
+	}
+	EXPECT_EQ(marks, 1) << "one focus line under the label";
 }
 
 } // namespace

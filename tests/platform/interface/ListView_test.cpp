@@ -113,6 +113,19 @@ TEST_F(ListViewTest, ShiftAndCommandClicksInAMultipleSelectionList)
 	std::vector<BMessage> invoked = Received('inv!');
 	ASSERT_EQ(invoked.size(), 1u);
 	EXPECT_EQ(Indexes(invoked[0]), (std::vector<int32>{0, 5}));
+
+	// Shift with the arrows grows and shrinks the range from the anchor.
+	Click(ItemPoint(2));
+	Key("\x1f", B_SHIFT_KEY);
+	Key("\x1f", B_SHIFT_KEY);
+	EXPECT_EQ(Selected(), (std::vector<int32>{2, 3, 4}));
+	Key("\x1e", B_SHIFT_KEY);
+	EXPECT_EQ(Selected(), (std::vector<int32>{2, 3}));
+	Key("\x1e", B_SHIFT_KEY);
+	Key("\x1e", B_SHIFT_KEY);
+	EXPECT_EQ(Selected(), (std::vector<int32>{1, 2}));
+	Key("\x1f");
+	EXPECT_EQ(Selected(), std::vector<int32>{2}) << "without Shift one item again";
 }
 
 TEST_F(ListViewTest, DoubleClickAndEnterInvoke)
