@@ -27,7 +27,7 @@ bool EndsWith(const std::string& text, const std::string& end)
 // Whether a process of that name has started in a process group. A signal
 // sent while the shell is still starting the command may be taken by the
 // shell's own handler in the forked child, so the tests wait for the command.
-bool RunsInGroup(pid_t group, const std::string& name)
+bool RunsInGroup(pid_t group, const std::string& name = "")
 {
 	for (const auto& item : std::filesystem::directory_iterator("/proc")) {
 		std::string pid = item.path().filename().string();
@@ -42,7 +42,9 @@ bool RunsInGroup(pid_t group, const std::string& name)
 		std::string state;
 		long parent, pgrp;
 		rest >> state >> parent >> pgrp;
-		if (pgrp == group && stat.substr(open + 1, close - open - 1) == name)
+		// Killed processes whose parent is gone may linger as zombies.
+		if (pgrp == group && state != "Z" &&
+		    (name.empty() || stat.substr(open + 1, close - open - 1) == name))
 			return true;
 	}
 	return false;
@@ -274,6 +276,21 @@ TEST_F(ShellTest, NoPipeIsReportedAndTheDocumentCarriesOn)
 	Run("$ echo again");
 	WaitIdle();
 	EXPECT_TRUE(EndsWith(Text(fBuff), "again\n  Execution Complete.\n"));
+}
+
+TEST_F(ShellTest, ClosingTheDocumentEndsItsCommand)
+{
+	Run("$ sleep 30");
+	fBuff->Lock();
+	pid_t group = fBuff->child;
+	fBuff->Unlock();
+	ASSERT_GT(group, 0);
+	fDoc->WaitFor([group](const std::string&) { return RunsInGroup(group, "sleep"); });
+	delete fDoc;
+	fDoc = NULL;
+	for (int i = 0; i < 5000 && RunsInGroup(group); i++)
+		snooze(1000);
+	EXPECT_FALSE(RunsInGroup(group)) << "the command went with its document";
 }
 
 } // namespace
