@@ -36,7 +36,6 @@ BButton::BButton(BRect frame, const char* name, const char* label, BMessage* mes
     : BControl(frame, name, label, message, resizingMode, flags | B_WILL_DRAW),
       fDrawAsDefault(false)
 {
-	kit::Hooks().defaultButtonChanged = &kit::ButtonAccess::DefaultChanged;
 }
 
 BButton::~BButton()

@@ -135,8 +135,6 @@ BScrollBar::BScrollBar(BRect frame, const char* name, BView* target, float min, 
       fSmallStep(1), fLargeStep(10), fProportion(0), fOrientation(direction),
       fTracking(new Tracking)
 {
-	kit::Hooks().wheelScroll = &WheelScroll;
-	kit::Hooks().scrolled = &TargetScrolled;
 	SetViewColor(B_TRANSPARENT_COLOR);
 	if (target != NULL)
 		SetTarget(target);
