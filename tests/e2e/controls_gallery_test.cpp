@@ -17,12 +17,11 @@
 #include <Window.h>
 
 #include "platform/interface/PictureData.h"
-#include "tests/e2e/XvfbSession.h"
+#include "tests/e2e/Artifacts.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -31,42 +30,10 @@
 
 namespace {
 
-e2e::XvfbSession& Session()
-{
-	return e2e::SharedSession();
-}
-
-std::string ArtifactDir()
-{
-	std::string dir = std::string(VORN_BINARY_DIR) + "/e2e-artifacts";
-	std::filesystem::create_directories(dir);
-	return dir;
-}
-
-e2e::Screenshot Shot(const std::string& name)
-{
-	e2e::Screenshot shot;
-	EXPECT_TRUE(Session().TakeScreenshot(&shot, name));
-	std::filesystem::copy_file(Session().Folder() + "/" + name, ArtifactDir() + "/" + name,
-	                           std::filesystem::copy_options::overwrite_existing);
-	return shot;
-}
-
-bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 5000)
-{
-	auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-	while (std::chrono::steady_clock::now() < deadline) {
-		if (condition())
-			return true;
-		std::this_thread::sleep_for(std::chrono::milliseconds(20));
-	}
-	return condition();
-}
-
-void Pause()
-{
-	std::this_thread::sleep_for(std::chrono::milliseconds(250));
-}
+using e2e::Pause;
+using e2e::Session;
+using e2e::Shot;
+using e2e::WaitUntil;
 
 bool Move(BPoint where)
 {
