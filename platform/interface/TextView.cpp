@@ -139,6 +139,7 @@ public:
 	void InvalidateRange(int32 from, int32 to);
 	void InvalidateCaret();
 	void UpdateScrollBars();
+	void AutoResize();
 	void DrawLine(int32 index, BRect update);
 	bool ShowsCaret() const;
 	bool IsActive() const;
@@ -754,6 +755,25 @@ void TextViewData::UpdateScrollBars()
 		bar->SetProportion(document > 0 ? std::min(1.0f, visible / document) : 1.0f);
 		bar->SetSteps(10, std::max(10.0f, visible - 10));
 	}
+}
+
+// A resizable view is as wide as its widest line (and its container grows with it).
+void TextViewData::AutoResize()
+{
+	if (!resizable)
+		return;
+	float textWidth = std::max(MaxLineWidth(), 1.0f);
+	textRect.right = textRect.left + textWidth + 1;
+	BRect bounds = view->Bounds();
+	float wanted = ceilf(textRect.right + std::max(textRect.left, 2.0f));
+	float delta = wanted - bounds.Width();
+	if (delta == 0)
+		return;
+	view->ResizeBy(delta, 0);
+	if (resizeView != NULL)
+		resizeView->ResizeBy(delta, 0);
+	if (view->Window() != NULL)
+		view->Invalidate();
 }
 
 void TextViewData::DrawLine(int32 index, BRect update)
@@ -1924,10 +1944,15 @@ void BTextView::ScrollToSelection()
 	ScrollToOffset(fData->selStart);
 }
 
+// Inverts the range on screen now; the next redraw of it undoes that.
 void BTextView::Highlight(int32 startOffset, int32 endOffset)
 {
-	if (Window() != NULL)
-		fData->InvalidateRange(startOffset, endOffset);
+	if (Window() == NULL)
+		return;
+	BRegion region;
+	GetTextRegion(startOffset, endOffset, &region);
+	for (int32 i = 0; i < region.CountRects(); i++)
+		InvertRect(region.RectAt(i));
 }
 
 void BTextView::SetTextRect(BRect rect)
@@ -2107,8 +2132,17 @@ color_space BTextView::ColorSpace() const
 
 void BTextView::MakeResizable(bool resize, BView* resizeView)
 {
-	fData->resizable = resize;
-	fData->resizeView = resizeView;
+	TextViewData* d = fData;
+	d->resizable = resize;
+	d->resizeView = resize ? resizeView : NULL;
+	if (resize) {
+		// The width follows the text, so lines no longer wrap.
+		if (d->wordWrap) {
+			d->wordWrap = false;
+			d->RelayoutAll();
+		}
+		d->AutoResize();
+	}
 }
 
 bool BTextView::IsResizable() const
@@ -2189,6 +2223,7 @@ void BTextView::InsertText(const char* text, int32 length, int32 offset, const t
 		d->selStart += length;
 		d->selEnd = d->caret = d->anchor = d->selStart;
 	}
+	d->AutoResize();
 	if (Window() != NULL) {
 		int32 from = std::max(firstLine - 1, (int32)0);
 		if (d->TextHeight() != oldHeight || d->wordWrap)
@@ -2223,6 +2258,7 @@ void BTextView::DeleteText(int32 fromOffset, int32 toOffset)
 	d->selEnd = shift(d->selEnd);
 	d->caret = shift(d->caret);
 	d->anchor = shift(d->anchor);
+	d->AutoResize();
 	if (Window() != NULL) {
 		d->InvalidateFrom(top);
 		d->UpdateScrollBars();

@@ -145,6 +145,27 @@ TEST(TextViewTest, EditsKeepTheSameLinesAsAFreshLayout)
 	}
 }
 
+TEST(TextViewTest, AResizableViewIsAsWideAsItsText)
+{
+	BView container(BRect(0, 0, 300, 40), "container", B_FOLLOW_NONE, 0);
+	BTextView* view =
+	    new BTextView(BRect(0, 0, 50, 20), "name", BRect(2, 2, 48, 18), B_FOLLOW_NONE, B_WILL_DRAW);
+	container.AddChild(view);
+	view->SetText("short");
+	view->MakeResizable(true, &container);
+	EXPECT_FALSE(view->DoesWordWrap());
+	float shortWidth = view->Bounds().Width();
+	EXPECT_GE(shortWidth, view->StringWidth("short"));
+	EXPECT_LT(shortWidth, view->StringWidth("short") + 12);
+	view->Insert(view->TextLength(), " and a much longer name", 23);
+	float longWidth = view->Bounds().Width();
+	EXPECT_GE(longWidth, view->StringWidth("short and a much longer name"));
+	EXPECT_EQ(container.Bounds().Width(), 300 + (longWidth - 50)) << "the container grew with it";
+	EXPECT_EQ(view->CountLines(), 1);
+	view->Delete(5, view->TextLength());
+	EXPECT_EQ(view->Bounds().Width(), shortWidth) << "and shrinks again";
+}
+
 TEST(TextViewTest, TextFromAFile)
 {
 	char path[] = "/tmp/textview-file-XXXXXX";
@@ -278,6 +299,30 @@ TEST_F(TextViewWindowTest, DrawingKeepsWhatASubclassPaintedFirst)
 	ShowAndSettle();
 	EXPECT_TRUE(HasColor(Pixel(10, 240), rgb_color{200, 0, 0, 255}));
 	EXPECT_TRUE(HasColor(Pixel(100, 250), rgb_color{200, 0, 0, 255}));
+}
+
+TEST_F(TextViewWindowTest, HighlightInvertsTheRangeUntilItIsRedrawn)
+{
+	ShowAndSettle();
+	BPoint inside;
+	Locked([&] {
+		text->SetText("highlighted words");
+		float height;
+		inside = text->ConvertToScreen(text->PointAt(0, &height) + BPoint(1, 1)) -
+		         window->Frame().LeftTop();
+	});
+	Settle();
+	rgb_color before = Pixel((int32)inside.x, (int32)inside.y);
+	Locked([&] {
+		text->Highlight(0, 11);
+		text->Sync();
+	});
+	rgb_color inverted = Pixel((int32)inside.x, (int32)inside.y);
+	EXPECT_EQ(inverted.red, 255 - before.red);
+	EXPECT_EQ(inverted.blue, 255 - before.blue);
+	Locked([&] { text->Invalidate(); });
+	Settle();
+	EXPECT_TRUE(HasColor(Pixel((int32)inside.x, (int32)inside.y), before));
 }
 
 TEST_F(TextViewWindowTest, TheCaretBlinksOnPulses)
