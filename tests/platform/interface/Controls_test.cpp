@@ -1,5 +1,6 @@
 // Controls: invocation and its message fields, radio groups, check boxes by
 // mouse and keyboard, the default button, text controls and picture buttons.
+#include <Box.h>
 #include <Button.h>
 #include <CheckBox.h>
 #include <Picture.h>
@@ -360,6 +361,65 @@ TEST_F(ControlsTest, InvokerTargetsAndMessages)
 	});
 	Settle();
 	EXPECT_EQ(Received('fld!').size(), 1u);
+}
+
+TEST_F(ControlsTest, BoxBordersLabelsAndInnerFrame)
+{
+	BView* panel = Add(new BView(BRect(0, 0, 399, 299), "panel", B_FOLLOW_NONE, B_WILL_DRAW));
+	rgb_color base = ui_color(B_PANEL_BACKGROUND_COLOR);
+	panel->SetViewColor(base);
+	BBox* boxes[3];
+	border_style styles[3] = {B_FANCY_BORDER, B_PLAIN_BORDER, B_NO_BORDER};
+	for (int32 i = 0; i < 3; i++) {
+		boxes[i] = new BBox(BRect(10 + i * 120, 10, 110 + i * 120, 90), "box",
+		                    B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW, styles[i]);
+		panel->AddChild(boxes[i]);
+	}
+	BBox* labelled = new BBox(BRect(10, 120, 200, 200), "labelled");
+	labelled->SetLabel("Canvas size");
+	panel->AddChild(labelled);
+	ShowAndSettle();
+
+	// Left edges, halfway down: fancy is a groove (dark, then light), plain
+	// one dark line, none nothing.
+	rgb_color outer[3], inner[3];
+	for (int32 i = 0; i < 3; i++) {
+		outer[i] = Pixel(10 + i * 120, 50);
+		inner[i] = Pixel(11 + i * 120, 50);
+	}
+	EXPECT_LT(outer[0].red, base.red);
+	EXPECT_GT(inner[0].red, base.red);
+	EXPECT_LT(outer[1].red, base.red);
+	EXPECT_TRUE(HasColor(inner[1], base));
+	EXPECT_TRUE(HasColor(outer[2], base));
+
+	Locked([&] {
+		EXPECT_STREQ(labelled->Label(), "Canvas size");
+		EXPECT_EQ(labelled->Border(), B_FANCY_BORDER);
+		BRect inside = labelled->InnerFrame();
+		EXPECT_GT(inside.top, labelled->TopBorderOffset()) << "below the label";
+		EXPECT_EQ(inside.left, 2);
+		EXPECT_EQ(boxes[1]->InnerFrame(), boxes[1]->Bounds().InsetByCopy(1, 1));
+		EXPECT_EQ(boxes[2]->InnerFrame(), boxes[2]->Bounds());
+	});
+	// The top border runs behind the label, which covers it.
+	int32 borderY = 120 + (int32)labelled->TopBorderOffset();
+	EXPECT_LT(Pixel(150, borderY).red, base.red) << "the border right of the label";
+	int32 labelPixels = 0;
+	for (int32 x = 20; x < 90; x++)
+		labelPixels += Pixel(x, borderY).red < 100 ? 1 : 0;
+	EXPECT_GT(labelPixels, 0) << "label text on the border's line";
+
+	Locked([&] {
+		BCheckBox* check = new BCheckBox(BRect(0, 0, 80, 16), "chk", "Enabled", NULL);
+		labelled->SetLabel(check);
+		EXPECT_EQ(labelled->LabelView(), check);
+		EXPECT_EQ(labelled->Label(), nullptr);
+		EXPECT_EQ(check->Parent(), labelled);
+		labelled->SetLabel("Text again");
+		EXPECT_EQ(labelled->LabelView(), nullptr);
+		EXPECT_EQ(labelled->CountChildren(), 0) << "the label view was removed";
+	});
 }
 
 TEST(PictureTest, CopiesAndArchivesKeepTheInstructions)
