@@ -391,6 +391,44 @@ TEST_F(TextViewWindowTest, TypingEditingAndKeySelection)
 	Locked([&] { EXPECT_STREQ(text->Text(), "orld\nsecond "); });
 }
 
+TEST_F(TextViewWindowTest, PageKeysMoveByAScreenful)
+{
+	ShowAndSettle();
+	int32 visibleLines = 0;
+	Locked([&] {
+		std::string lines;
+		for (int32 i = 0; i < 100; i++)
+			lines += "row " + std::to_string(i) + "\n";
+		text->SetText(lines.c_str());
+		text->MakeFocus(true);
+		text->Select(0, 0);
+		visibleLines = (int32)((text->Bounds().Height() + 1) / text->LineHeight(0));
+	});
+	Key("\x0c");
+	Locked([&] {
+		int32 line = text->CurrentLine();
+		EXPECT_GE(line, visibleLines - 2);
+		EXPECT_LE(line, visibleLines);
+		EXPECT_GT(text->Bounds().top, 0) << "the view scrolled with the caret";
+		float height;
+		BPoint caret = text->PointAt(text->OffsetAt(line), &height);
+		EXPECT_TRUE(text->Bounds().Contains(BPoint(caret.x, caret.y + height / 2)));
+	});
+	Key("\x0c", B_SHIFT_KEY);
+	Locked([&] {
+		int32 start, end;
+		text->GetSelection(&start, &end);
+		EXPECT_LT(start, end) << "Shift+Page Down selects";
+	});
+	Key("\x0b");
+	Key("\x0b");
+	Key("\x0b");
+	Locked([&] {
+		EXPECT_EQ(text->CurrentLine(), 0);
+		EXPECT_EQ(text->Bounds().top, 0);
+	});
+}
+
 TEST_F(TextViewWindowTest, NotEditableIgnoresTypingButSelects)
 {
 	ShowAndSettle();
