@@ -273,11 +273,11 @@ void MenuTracker::Cancel()
 
 bool MenuTracker::ReadPointer(BPoint* where, uint32* buttons)
 {
-	BWindow* window = nullptr;
-	if (!fLevels.empty() && fLevels.back().window != nullptr)
-		window = fLevels.back().window;
-	else
-		window = fOwner;
+	// The owner window stays where it is; a menu window that has just been
+	// made may not be at its place on the display yet.
+	BWindow* window = fOwner;
+	if (window == nullptr && !fLevels.empty())
+		window = fLevels.front().window;
 	if (window == nullptr)
 		return false;
 	WindowData* data = WindowData::Of(window);
@@ -387,7 +387,8 @@ bool MenuTracker::NextEvent(MenuEvent* event)
 			return false;
 		bool changed = (buttons != 0) != (fButtons != 0);
 		unexplained = changed ? unexplained + 1 : 0;
-		if (where != fLast || unexplained >= 3) {
+		bool moved = fabsf(where.x - fLast.x) >= 1 || fabsf(where.y - fLast.y) >= 1;
+		if (moved || unexplained >= 3) {
 			event->kind = MenuEvent::kPointer;
 			event->where = where;
 			event->buttons = unexplained >= 3 ? buttons : fButtons;

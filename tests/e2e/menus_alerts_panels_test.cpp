@@ -14,11 +14,15 @@
 #include <View.h>
 #include <Window.h>
 
+#include <ListView.h>
+
 #include "platform/interface/MenuPrivate.h"
+#include "platform/tracker/FilePanelTesting.h"
 #include "tests/e2e/XvfbSession.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -183,8 +187,10 @@ public:
 
 	void MessageReceived(BMessage* message) override
 	{
-		// Only what menu items send (they add "index").
-		if (!message->HasInt32("index")) {
+		// Only what menu items (they add "index") and panels send.
+		bool fromPanel = message->what == B_REFS_RECEIVED || message->what == B_SAVE_REQUESTED ||
+		                 message->what == B_CANCEL;
+		if (!message->HasInt32("index") && !fromPanel) {
 			BWindow::MessageReceived(message);
 			return;
 		}
@@ -202,8 +208,36 @@ public:
 			        ->Go();
 			std::lock_guard<std::mutex> lock(fLock);
 			alertAnswers.push_back(answer);
+		} else if (message->what == kShowOpen || message->what == kShowSave) {
+			BMessenger self(this);
+			entry_ref dir;
+			get_ref_for_path(panelFolder.c_str(), &dir);
+			bool open = message->what == kShowOpen;
+			BFilePanel* panel = new BFilePanel(open ? B_OPEN_PANEL : B_SAVE_PANEL, &self, &dir,
+			                                   open ? B_FILE_NODE : 0, open);
+			if (!open) {
+				panel->SetSaveText("untitled.cpp");
+				panel->Window()->SetTitle("Vorn: Save As");
+			}
+			panel->Show();
+			std::lock_guard<std::mutex> lock(fLock);
+			panels.push_back(panel);
 		}
 	}
+
+	std::vector<BFilePanel*> Panels()
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		return panels;
+	}
+
+	~GalleryWindow() override
+	{
+		for (BFilePanel* panel : panels)
+			delete panel;
+	}
+
+	std::string panelFolder;
 
 	std::vector<uint32> Codes()
 	{
@@ -231,6 +265,7 @@ private:
 	std::vector<uint32> codes;
 	std::vector<BMessage> messages;
 	std::vector<int32> alertAnswers;
+	std::vector<BFilePanel*> panels;
 };
 
 class MenusE2ETest : public testing::Test {
@@ -240,6 +275,10 @@ protected:
 		ASSERT_TRUE(Session().Ok()) << "Xvfb did not start";
 		kit::SetMenuScript(nullptr);
 		fWindow = new GalleryWindow();
+		fWindow->panelFolder = Session().Folder() + "/project";
+		std::filesystem::create_directories(fWindow->panelFolder + "/src");
+		for (const char* name : {"main.cpp", "main.h", "makefile", "README", "icon.png"})
+			std::ofstream(fWindow->panelFolder + "/" + name) << "text\n";
 		fWindow->Show();
 		ASSERT_TRUE(WaitUntil([&] { return fWindow->IsActive() || true; }));
 		Pause();
@@ -255,9 +294,15 @@ protected:
 
 	void TearDown() override
 	{
-		Session().XDoTool({"key", "Escape"});
-		fWindow->Lock();
-		fWindow->Quit();
+		// Close whatever menu a failure left open: a press outside every window,
+		// held long enough to be seen.
+		Move(1250, 1000);
+		Session().XDoTool({"mousedown", "1"});
+		Pause();
+		Session().XDoTool({"mouseup", "1"});
+		Pause();
+		if (fWindow->LockWithTimeout(3000000) == B_OK)
+			fWindow->Quit();
 	}
 
 	// Centre of an item of an open menu, on the screen.
@@ -395,6 +440,173 @@ TEST_F(MenusE2ETest, ClickingOutsideClosesThePopUp)
 	ASSERT_TRUE(Click(150, 350));
 	ASSERT_TRUE(WaitUntil([&] { return !context->Choices().empty(); }));
 	EXPECT_EQ(context->Choices()[0], "");
+}
+
+TEST_F(MenusE2ETest, AlertFromAMenuAnswersEnterWithTheDefaultButton)
+{
+	BMenu* tools = fWindow->bar->SubmenuAt(2);
+	ASSERT_TRUE(Click((int)fTitles[2].x, (int)fTitles[2].y));
+	ASSERT_TRUE(WaitUntil([&] { return tools->Window() != nullptr; }));
+	BPoint where;
+	ASSERT_TRUE(ItemCenter(tools, "Show Alert", &where));
+	ASSERT_TRUE(Click((int)where.x, (int)where.y));
+	Pause();
+	Pause();
+	Shot("menus_alert.png");
+	// Keys go to the window under the pointer: the alert, centred on the screen.
+	ASSERT_TRUE(Move(640, 360));
+	ASSERT_TRUE(Session().XDoTool({"key", "Return"}));
+	ASSERT_TRUE(WaitUntil([&] { return !fWindow->AlertAnswers().empty(); }));
+	EXPECT_EQ(fWindow->AlertAnswers()[0], 1);
+}
+
+class PanelE2ETest : public MenusE2ETest {
+protected:
+	// Opens a panel through the Tools menu and waits for it.
+	BFilePanel* OpenThroughTools(const char* label)
+	{
+		BMenu* tools = fWindow->bar->SubmenuAt(2);
+		size_t before = fWindow->Panels().size();
+		if (!Click((int)fTitles[2].x, (int)fTitles[2].y) ||
+		    !WaitUntil([&] { return tools->Window() != nullptr; }))
+			return nullptr;
+		BPoint where;
+		if (!ItemCenter(tools, label, &where) || !Click((int)where.x, (int)where.y))
+			return nullptr;
+		if (!WaitUntil([&] { return fWindow->Panels().size() == before + 1; }))
+			return nullptr;
+		BFilePanel* panel = fWindow->Panels().back();
+		if (!WaitUntil([&] { return panel->IsShowing(); }))
+			return nullptr;
+		Pause();
+		Pause();
+		return panel;
+	}
+
+	// The screen centre of a listed entry.
+	bool EntryCenter(BFilePanel* panel, const char* name, BPoint* where)
+	{
+		std::vector<std::string> names = kit::PanelEntries(panel);
+		auto found = std::find(names.begin(), names.end(), name);
+		if (found == names.end())
+			return false;
+		BWindow* window = panel->Window();
+		if (!window->Lock())
+			return false;
+		BListView* list = dynamic_cast<BListView*>(window->FindView("entries"));
+		bool ok = list != nullptr;
+		if (ok) {
+			BRect frame = list->ConvertToScreen(list->ItemFrame((int32)(found - names.begin())));
+			*where = BPoint(floorf(frame.left + 60), floorf((frame.top + frame.bottom) / 2));
+		}
+		window->Unlock();
+		return ok;
+	}
+
+	std::vector<BMessage> PanelMessages(uint32 what)
+	{
+		std::vector<BMessage> found;
+		for (const BMessage& message : fWindow->Messages()) {
+			if (message.what == what)
+				found.push_back(message);
+		}
+		return found;
+	}
+};
+
+std::string RefPath(const BMessage& message, const char* field, int32 index = 0)
+{
+	entry_ref ref;
+	if (message.FindRef(field, index, &ref) != B_OK)
+		return "";
+	return BPath(&ref).Path();
+}
+
+TEST_F(PanelE2ETest, OpenPanelNavigatesAndChoosesByDoubleClick)
+{
+	BFilePanel* panel = OpenThroughTools("Open Panel");
+	ASSERT_NE(panel, nullptr);
+	Shot("menus_open_panel.png");
+
+	// Into the folder "src" and back with the parent button.
+	BPoint where;
+	ASSERT_TRUE(EntryCenter(panel, "src", &where));
+	ASSERT_TRUE(Move((int)where.x, (int)where.y));
+	ASSERT_TRUE(Session().XDoTool({"click", "--repeat", "2", "--delay", "80", "1"}));
+	ASSERT_TRUE(
+	    WaitUntil([&] { return kit::PanelDirectory(panel) == fWindow->panelFolder + "/src"; }));
+	BWindow* window = panel->Window();
+	ASSERT_TRUE(window->Lock());
+	BRect parent =
+	    window->FindView("parent")->ConvertToScreen(window->FindView("parent")->Bounds());
+	window->Unlock();
+	ASSERT_TRUE(
+	    Click((int)(parent.left + parent.right) / 2, (int)(parent.top + parent.bottom) / 2));
+	ASSERT_TRUE(WaitUntil([&] { return kit::PanelDirectory(panel) == fWindow->panelFolder; }));
+
+	// A double click on a file chooses it.
+	ASSERT_TRUE(EntryCenter(panel, "main.cpp", &where));
+	ASSERT_TRUE(Move((int)where.x, (int)where.y));
+	ASSERT_TRUE(Session().XDoTool({"click", "--repeat", "2", "--delay", "80", "1"}));
+	ASSERT_TRUE(WaitUntil([&] { return !PanelMessages(B_REFS_RECEIVED).empty(); }));
+	EXPECT_EQ(RefPath(PanelMessages(B_REFS_RECEIVED)[0], "refs"),
+	          fWindow->panelFolder + "/main.cpp");
+	ASSERT_TRUE(WaitUntil([&] { return !PanelMessages(B_CANCEL).empty(); }));
+	EXPECT_FALSE(panel->IsShowing());
+}
+
+TEST_F(PanelE2ETest, OpenPanelSelectsSeveralWithTheKeyboard)
+{
+	BFilePanel* panel = OpenThroughTools("Open Panel");
+	ASSERT_NE(panel, nullptr);
+	BPoint where;
+	ASSERT_TRUE(EntryCenter(panel, "main.cpp", &where));
+	ASSERT_TRUE(Click((int)where.x, (int)where.y));
+	// Shift+Down extends the selection to "main.h"; Enter opens both.
+	ASSERT_TRUE(Session().XDoTool({"key", "shift+Down"}));
+	Pause();
+	Shot("menus_open_panel_selection.png");
+	ASSERT_TRUE(Session().XDoTool({"key", "Return"}));
+	ASSERT_TRUE(WaitUntil([&] { return !PanelMessages(B_REFS_RECEIVED).empty(); }));
+	BMessage refs = PanelMessages(B_REFS_RECEIVED)[0];
+	EXPECT_EQ(RefPath(refs, "refs", 0), fWindow->panelFolder + "/main.cpp");
+	EXPECT_EQ(RefPath(refs, "refs", 1), fWindow->panelFolder + "/main.h");
+}
+
+TEST_F(PanelE2ETest, SavePanelTakesATypedName)
+{
+	BFilePanel* panel = OpenThroughTools("Save Panel");
+	ASSERT_NE(panel, nullptr);
+	Shot("menus_save_panel.png");
+	EXPECT_EQ(kit::PanelName(panel), "untitled.cpp");
+	// The name field has the focus with its text selected: typing replaces it.
+	BWindow* window = panel->Window();
+	ASSERT_TRUE(window->Lock());
+	BRect frame = window->Frame();
+	window->Unlock();
+	ASSERT_TRUE(Move((int)frame.left + 100, (int)frame.top + 100));
+	ASSERT_TRUE(Session().XDoTool({"type", "--delay", "30", "notes.txt"}));
+	ASSERT_TRUE(WaitUntil([&] { return kit::PanelName(panel) == "notes.txt"; }));
+	ASSERT_TRUE(Session().XDoTool({"key", "Return"}));
+	ASSERT_TRUE(WaitUntil([&] { return !PanelMessages(B_SAVE_REQUESTED).empty(); }));
+	BMessage save = PanelMessages(B_SAVE_REQUESTED)[0];
+	EXPECT_EQ(RefPath(save, "directory"), fWindow->panelFolder);
+	EXPECT_STREQ(save.GetString("name", ""), "notes.txt");
+}
+
+TEST_F(PanelE2ETest, EscapeClosesThePanelWithCancel)
+{
+	BFilePanel* panel = OpenThroughTools("Save Panel");
+	ASSERT_NE(panel, nullptr);
+	BWindow* window = panel->Window();
+	ASSERT_TRUE(window->Lock());
+	BRect frame = window->Frame();
+	window->Unlock();
+	ASSERT_TRUE(Move((int)frame.left + 100, (int)frame.top + 100));
+	ASSERT_TRUE(Session().XDoTool({"key", "Escape"}));
+	ASSERT_TRUE(WaitUntil([&] { return !PanelMessages(B_CANCEL).empty(); }));
+	EXPECT_TRUE(PanelMessages(B_SAVE_REQUESTED).empty());
+	EXPECT_FALSE(panel->IsShowing());
 }
 
 } // namespace
