@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -200,8 +201,11 @@ void get_key_map(key_map** map, char** keyBuffer)
 	// Key codes of the modifier and lock keys, as the display reports them.
 	static const key_map sMap = {3,    0x3b, 0x0f, 0x22, 0x4b, 0x56, 0x5d,
 	                             0x5f, 0x5c, 0x60, 0x66, 0x67, 0x68, 0};
+	// The caller frees the map with free().
 	if (map != nullptr) {
-		*map = new key_map(sMap);
+		*map = (key_map*)malloc(sizeof(key_map));
+		if (*map != nullptr)
+			memcpy(*map, &sMap, sizeof(key_map));
 	}
 	if (keyBuffer != nullptr)
 		*keyBuffer = nullptr;
