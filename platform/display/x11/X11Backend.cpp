@@ -761,16 +761,8 @@ void X11Backend::_HandleClientMessage(X11Window* window, XClientMessageEvent& ev
 	} else if (event.message_type == fAtoms.xdndPosition) {
 		fDndX = (int)((unsigned long)event.data.l[2] >> 16);
 		fDndY = (int)((unsigned long)event.data.l[2] & 0xffff);
-		XEvent reply = {};
-		reply.xclient.type = ClientMessage;
-		reply.xclient.display = fDisplay;
-		reply.xclient.window = (Window)event.data.l[0];
-		reply.xclient.message_type = fAtoms.xdndStatus;
-		reply.xclient.format = 32;
-		reply.xclient.data.l[0] = (long)window->fWindow;
-		reply.xclient.data.l[1] = fDndAccept ? 3 : 2;
-		reply.xclient.data.l[4] = fDndAccept ? (long)fAtoms.xdndActionCopy : 0;
-		XSendEvent(fDisplay, reply.xclient.window, False, NoEventMask, &reply);
+		_SendDnd((Window)event.data.l[0], fAtoms.xdndStatus, window->fWindow, fDndAccept ? 3 : 2,
+		         fDndAccept ? (long)fAtoms.xdndActionCopy : 0);
 	} else if (event.message_type == fAtoms.xdndLeave) {
 		fDndSource = 0;
 		fDndAccept = false;
@@ -780,17 +772,25 @@ void X11Backend::_HandleClientMessage(X11Window* window, XClientMessageEvent& ev
 			XConvertSelection(fDisplay, fAtoms.xdndSelection, fAtoms.uriList, fAtoms.dndProperty,
 			                  window->fWindow, (Time)event.data.l[2]);
 		} else {
-			XEvent reply = {};
-			reply.xclient.type = ClientMessage;
-			reply.xclient.display = fDisplay;
-			reply.xclient.window = fDndSource;
-			reply.xclient.message_type = fAtoms.xdndFinished;
-			reply.xclient.format = 32;
-			reply.xclient.data.l[0] = (long)window->fWindow;
-			XSendEvent(fDisplay, fDndSource, False, NoEventMask, &reply);
+			_SendDnd(fDndSource, fAtoms.xdndFinished, window->fWindow, 0, 0);
 			fDndSource = 0;
 		}
 	}
+}
+
+// XdndStatus carries the action in its last slot, XdndFinished in its third.
+void X11Backend::_SendDnd(Window to, ::Atom type, Window from, long flags, long action)
+{
+	XEvent message = {};
+	message.xclient.type = ClientMessage;
+	message.xclient.display = fDisplay;
+	message.xclient.window = to;
+	message.xclient.message_type = type;
+	message.xclient.format = 32;
+	message.xclient.data.l[0] = (long)from;
+	message.xclient.data.l[1] = flags;
+	message.xclient.data.l[type == fAtoms.xdndStatus ? 4 : 2] = action;
+	XSendEvent(fDisplay, to, False, NoEventMask, &message);
 }
 
 void X11Backend::_HandleDrop(X11Window* window, XSelectionEvent& event)
@@ -818,16 +818,8 @@ void X11Backend::_HandleDrop(X11Window* window, XSelectionEvent& event)
 			delete message;
 	}
 	if (fDndSource != 0) {
-		XEvent reply = {};
-		reply.xclient.type = ClientMessage;
-		reply.xclient.display = fDisplay;
-		reply.xclient.window = fDndSource;
-		reply.xclient.message_type = fAtoms.xdndFinished;
-		reply.xclient.format = 32;
-		reply.xclient.data.l[0] = (long)window->fWindow;
-		reply.xclient.data.l[1] = refs > 0 ? 1 : 0;
-		reply.xclient.data.l[2] = refs > 0 ? (long)fAtoms.xdndActionCopy : 0;
-		XSendEvent(fDisplay, fDndSource, False, NoEventMask, &reply);
+		_SendDnd(fDndSource, fAtoms.xdndFinished, window->fWindow, refs > 0 ? 1 : 0,
+		         refs > 0 ? (long)fAtoms.xdndActionCopy : 0);
 		fDndSource = 0;
 	}
 }

@@ -149,6 +149,7 @@ private:
 	void _HandleSelectionNotify(XSelectionEvent& event);
 	void _HandleIncrementalProperty(XPropertyEvent& event);
 	void _HandleDrop(X11Window* window, XSelectionEvent& event);
+	void _SendDnd(Window to, ::Atom type, Window from, long flags, long action);
 	void _Deliver(X11Window* window, BMessage* message);
 	X11Window* _Find(Window window);
 	void _ReadModifierLayout();
