@@ -197,7 +197,10 @@ void MenuData::InvalidateItem(BMenuItem* item)
 {
 	if (item == nullptr || menu->Window() == nullptr)
 		return;
-	menu->Invalidate(item->fFrame);
+	if (isFieldBar)
+		menu->Invalidate();
+	else
+		menu->Invalidate(item->fFrame);
 }
 
 void MenuData::Select(BMenuItem* item)

@@ -27,6 +27,7 @@ public:
 	      fShowMarker(true)
 	{
 		SetBorder(B_BORDER_CONTENTS);
+		MenuData::Of(this)->isFieldBar = true;
 	}
 
 	void AttachedToWindow() override

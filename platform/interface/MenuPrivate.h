@@ -76,6 +76,7 @@ public:
 	bool labelFromMarked = false;
 	bool triggersEnabled = true;
 	bool isBar = false;
+	bool isFieldBar = false; // the one-item bar of a menu field
 	bool tracking = false;
 };
 

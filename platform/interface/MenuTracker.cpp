@@ -404,7 +404,10 @@ void MenuTracker::HandlePointer(const MenuEvent& event)
 	BMenuItem* item = nullptr;
 	if (level >= 0 && LockLevel(level)) {
 		BMenu* menu = fLevels[level].menu;
-		item = MenuData::Of(menu)->ItemAt(menu->ConvertFromScreen(event.where));
+		MenuData* data = MenuData::Of(menu);
+		item = data->ItemAt(menu->ConvertFromScreen(event.where));
+		if (item == nullptr && data->isFieldBar && !data->items.empty())
+			item = data->items[0];
 		UnlockLevel(level);
 	}
 	if (fabsf(event.where.x - fStart.x) > 3 || fabsf(event.where.y - fStart.y) > 3)
@@ -579,6 +582,9 @@ BMenuItem* MenuTracker::Run(BPoint where, bool openAnyway, const BRect* clickToO
 		fLevels.push_back(Level{fRoot, nullptr});
 		BMenuItem* item = rootData->ItemAt(where);
 		fStart = fLast = fRoot->ConvertToScreen(where);
+		// A menu field's button opens from anywhere on it.
+		if (item == nullptr && rootData->isFieldBar && !rootData->items.empty())
+			item = rootData->items[0];
 		if (item == nullptr && keyboard)
 			item = rootData->items.empty() ? nullptr : rootData->items[0];
 		if (item == nullptr)

@@ -8,6 +8,7 @@
 #include <Looper.h>
 #include <Menu.h>
 #include <MenuBar.h>
+#include <MenuField.h>
 #include <MenuItem.h>
 #include <Path.h>
 #include <PopUpMenu.h>
@@ -607,6 +608,32 @@ TEST_F(PanelE2ETest, EscapeClosesThePanelWithCancel)
 	ASSERT_TRUE(WaitUntil([&] { return !PanelMessages(B_CANCEL).empty(); }));
 	EXPECT_TRUE(PanelMessages(B_SAVE_REQUESTED).empty());
 	EXPECT_FALSE(panel->IsShowing());
+}
+
+TEST_F(PanelE2ETest, PathMenuGoesToAnEnclosingFolder)
+{
+	BFilePanel* panel = OpenThroughTools("Open Panel");
+	ASSERT_NE(panel, nullptr);
+	BWindow* window = panel->Window();
+	ASSERT_TRUE(window->Lock());
+	BMenuField* field = dynamic_cast<BMenuField*>(window->FindView("path"));
+	ASSERT_NE(field, nullptr);
+	BRect frame = field->ConvertToScreen(field->Bounds());
+	BMenu* menu = field->Menu();
+	window->Unlock();
+	// Anywhere on the button opens the menu, not only on its label.
+	ASSERT_TRUE(Click((int)frame.right - 60, (int)(frame.top + frame.bottom) / 2));
+	ASSERT_TRUE(WaitUntil([&] { return menu->Window() != nullptr; }));
+	Pause();
+	Shot("menus_path_menu.png");
+	// The folder shown is marked; its parent is the next item.
+	std::string parent = std::filesystem::path(fWindow->panelFolder).parent_path().string();
+	BPoint where;
+	ASSERT_TRUE(ItemCenter(menu, std::filesystem::path(parent).filename().c_str(), &where));
+	ASSERT_TRUE(Click((int)where.x, (int)where.y));
+	ASSERT_TRUE(WaitUntil([&] { return kit::PanelDirectory(panel) == parent; }));
+	std::vector<std::string> entries = kit::PanelEntries(panel);
+	EXPECT_NE(std::find(entries.begin(), entries.end(), "project"), entries.end());
 }
 
 } // namespace
