@@ -1026,39 +1026,63 @@ void BView::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination)
 		return;
 	}
 	kit::BitmapData* data = kit::BitmapData::Of(bitmap);
+	WindowData* owner = fData->Owner();
+	if (owner == nullptr || !owner->Drawable())
+		return;
 	if (data->window != nullptr && data->window == fData->window)
 		return; // a bitmap cannot draw into itself
-	Painter painter(this);
-	if (!painter.Ok())
-		return;
 	BRect bounds = bitmap->Bounds();
 	clipping_rect from = kit::PixelRect(source.OffsetByCopy(-bounds.left, -bounds.top));
-	clipping_rect to = painter.Pixels(destination);
+	// Destination pixels (the same mapping as the painter's).
+	const kit::DrawState& state = fData->state;
+	BPoint offset = fData->WindowOffset();
+	auto pixel = [&](float v, float o, float origin) {
+		return kit::PixelOf(v * state.scale + o + origin);
+	};
+	clipping_rect to = {pixel(destination.left, offset.x, state.origin.x),
+	                    pixel(destination.top, offset.y, state.origin.y),
+	                    pixel(destination.right, offset.x, state.origin.x),
+	                    pixel(destination.bottom, offset.y, state.origin.y)};
 	double scaleX = (double)(to.right - to.left + 1) / (from.right - from.left + 1);
 	double scaleY = (double)(to.bottom - to.top + 1) / (from.bottom - from.top + 1);
-	drawing_mode mode = fData->state.mode;
+	// Only the part of the source inside the bitmap is drawn.
+	clipping_rect inside = {std::max<int32>(from.left, 0), std::max<int32>(from.top, 0),
+	                        std::min<int32>(from.right, data->Width() - 1),
+	                        std::min<int32>(from.bottom, data->Height() - 1)};
+	if (inside.right < inside.left || inside.bottom < inside.top)
+		return;
+	to.left += (int32)floor((inside.left - from.left) * scaleX + 0.5);
+	to.top += (int32)floor((inside.top - from.top) * scaleY + 0.5);
+	to.right -= (int32)floor((from.right - inside.right) * scaleX + 0.5);
+	to.bottom -= (int32)floor((from.bottom - inside.bottom) * scaleY + 0.5);
+	from = inside;
+	drawing_mode mode = state.mode;
 	bool over =
 	    mode == B_OP_OVER || mode == B_OP_ERASE || mode == B_OP_INVERT || mode == B_OP_SELECT;
 	bool alpha = mode == B_OP_ALPHA;
+	// Converted before the target is locked: the display may read it meanwhile.
 	int32 originX, originY;
 	cairo_surface_t* image = data->Source(over, alpha, from, &originX, &originY);
 	if (image == nullptr)
 		return;
-	cairo_t* cr = painter.Cairo();
-	cairo_rectangle(cr, to.left, to.top, to.right - to.left + 1, to.bottom - to.top + 1);
-	cairo_save(cr);
-	cairo_clip(cr);
-	cairo_translate(cr, to.left, to.top);
-	cairo_scale(cr, scaleX, scaleY);
-	cairo_translate(cr, -from.left, -from.top);
-	cairo_set_source_surface(cr, image, originX, originY);
-	cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-	cairo_set_operator(cr, (mode == B_OP_COPY && !over && !alpha) ? CAIRO_OPERATOR_SOURCE
-	                                                              : CAIRO_OPERATOR_OVER);
-	cairo_paint(cr);
-	cairo_restore(cr);
-	cairo_new_path(cr);
-	painter.Touch(to.left, to.top, to.right + 1, to.bottom + 1);
+	Painter painter(this);
+	if (painter.Ok()) {
+		cairo_t* cr = painter.Cairo();
+		cairo_rectangle(cr, to.left, to.top, to.right - to.left + 1, to.bottom - to.top + 1);
+		cairo_save(cr);
+		cairo_clip(cr);
+		cairo_translate(cr, to.left, to.top);
+		cairo_scale(cr, scaleX, scaleY);
+		cairo_translate(cr, -from.left, -from.top);
+		cairo_set_source_surface(cr, image, originX, originY);
+		cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+		cairo_set_operator(cr, (mode == B_OP_COPY && !over && !alpha) ? CAIRO_OPERATOR_SOURCE
+		                                                              : CAIRO_OPERATOR_OVER);
+		cairo_paint(cr);
+		cairo_restore(cr);
+		cairo_new_path(cr);
+		painter.Touch(to.left, to.top, to.right + 1, to.bottom + 1);
+	}
 	cairo_surface_destroy(image);
 }
 

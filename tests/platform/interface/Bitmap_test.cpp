@@ -85,6 +85,12 @@ TEST_P(BitmapTest, DrawBitmapCopiesPixelsIntoAWindow)
 	EXPECT_TRUE(HasColor(kit::test::PixelAt(window, 53, 57), kRed));
 	EXPECT_TRUE(HasColor(kit::test::PixelAt(window, 54, 50), kBlue));
 	EXPECT_TRUE(HasColor(kit::test::PixelAt(window, 58, 50), kWhite));
+	// A source reaching past the bitmap draws only its part inside.
+	window->Lock();
+	view->DrawBitmap(&bitmap, BRect(5, 0, 14, 9), BRect(70, 70, 79, 79));
+	window->Unlock();
+	EXPECT_TRUE(HasColor(kit::test::PixelAt(window, 74, 74), kBlue));
+	EXPECT_TRUE(HasColor(kit::test::PixelAt(window, 75, 74), kWhite));
 	window->Lock();
 	window->Quit();
 }
