@@ -971,6 +971,8 @@ void BView::DrawString(const char* string, int32 length, BPoint location, escape
 	BFont scaled(font);
 	if (scale != 1.0f)
 		scaled.SetSize(font.Size() * scale);
+	if (fData->state.fontAliasing)
+		scaled.SetFlags(scaled.Flags() | B_DISABLE_ANTIALIASING);
 	std::vector<cairo_glyph_t> glyphs;
 	BPoint end = kit::FontCache::Glyphs(scaled, string, length, start, &glyphs, delta);
 	fData->state.pen = location + BPoint((end.x - start.x) / scale, (end.y - start.y) / scale);

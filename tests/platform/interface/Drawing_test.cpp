@@ -392,6 +392,31 @@ TEST_F(DrawingTest, TextIsAntialiasedOnItsBaseline)
 	EXPECT_GT(near, 2);
 }
 
+TEST_F(DrawingTest, ForcedAliasingDrawsTextWithoutGreys)
+{
+	Locked([&] {
+		view->SetHighColor(kWhite);
+		view->FillRect(view->Bounds());
+		view->SetHighColor(kBlack);
+		view->SetFontSize(14);
+		view->ForceFontAliasing(true);
+		view->DrawString("Hamburg", BPoint(10, 40));
+		view->ForceFontAliasing(false);
+	});
+	int dark = 0, grey = 0;
+	for (int32 y = 20; y < 50; y++) {
+		for (int32 x = 5; x < 99; x++) {
+			rgb_color c = Pixel(x, y);
+			if (c.red == 0)
+				dark++;
+			else if (c.red != 255)
+				grey++;
+		}
+	}
+	EXPECT_GT(dark, 10);
+	EXPECT_EQ(grey, 0);
+}
+
 TEST_F(DrawingTest, LineArraysDrawEachLineInItsColour)
 {
 	Locked([&] {
