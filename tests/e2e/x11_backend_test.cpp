@@ -525,3 +525,29 @@ TEST_F(X11BackendTest, MovesAndResizesAreReported)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(X11BackendTest, ClickingAWindowGivesItTheKeyboard)
+{
+	auto otherSink = std::make_shared<RecordingSink>();
+	auto other =
+	    MakeWindow("second window", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0, otherSink);
+	other->Show();
+	BMessage message;
+	ASSERT_TRUE(otherSink->NextWhat(B_WINDOW_ACTIVATED, &message));
+	EXPECT_TRUE(message.GetBool("active", false));
+	ASSERT_TRUE(fSink->NextWhat(B_WINDOW_ACTIVATED, &message));
+	EXPECT_FALSE(message.GetBool("active", true));
+
+	ASSERT_TRUE(
+	    Session().XDoTool({"mousemove", std::to_string(kLeft + 30), std::to_string(kTop + 40)}));
+	ASSERT_TRUE(Session().XDoTool({"click", "1"}));
+	ASSERT_TRUE(fSink->NextWhat(B_WINDOW_ACTIVATED, &message));
+	EXPECT_TRUE(message.GetBool("active", false));
+	ASSERT_TRUE(Session().XDoTool({"key", "x"}));
+	ASSERT_TRUE(fSink->NextWhat(B_KEY_DOWN, &message));
+	EXPECT_STREQ("x", message.GetString("bytes", ""));
+}
+
+} // namespace

@@ -3,9 +3,11 @@
 
 #include <AppDefs.h>
 #include <Entry.h>
+#include <GraphicsDefs.h>
 #include <InterfaceDefs.h>
 #include <Message.h>
 #include <OS.h>
+#include <Rect.h>
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -239,6 +241,8 @@ bool X11Backend::_Open(std::string* error)
 	    XCreateWindow(fDisplay, RootWindow(fDisplay, fScreen), -10, -10, 1, 1, 0, CopyFromParent,
 	                  InputOnly, CopyFromParent, CWEventMask, &attributes);
 	fBlankCursor = 0;
+	// The root window tells when the screen changes size.
+	XSelectInput(fDisplay, RootWindow(fDisplay, fScreen), StructureNotifyMask);
 
 	if (pipe(fWakePipe) != 0) {
 		*error = "cannot create the display thread's pipe";
@@ -425,6 +429,16 @@ void X11Backend::_Handle(XEvent& event)
 			break;
 	}
 
+	if (event.type == ConfigureNotify && event.xconfigure.window == RootWindow(fDisplay, fScreen)) {
+		BRect frame(0, 0, event.xconfigure.width - 1, event.xconfigure.height - 1);
+		for (auto& entry : fWindows) {
+			BMessage* message = new BMessage(B_SCREEN_CHANGED);
+			message->AddRect("frame", frame);
+			message->AddInt32("mode", B_RGB32);
+			_Deliver(entry.second, message);
+		}
+		return;
+	}
 	X11Window* window = _Find(event.xany.window);
 	if (window == nullptr)
 		return;
@@ -663,6 +677,9 @@ void X11Backend::_HandleButton(X11Window* window, XButtonEvent& event)
 		_Deliver(window, message);
 		return;
 	}
+	// Without a window manager nothing moves the keyboard focus on a click.
+	if (down && !window->fOverrideRedirect && !HasWindowManager())
+		XSetInputFocus(fDisplay, window->fWindow, RevertToParent, event.time);
 	uint32 bit = ButtonBit(event.button);
 	uint32 buttons = ButtonsFromState(event.state);
 	buttons = down ? (buttons | bit) : (buttons & ~bit);
