@@ -351,10 +351,10 @@ void BWindow::Quit()
 
 thread_id BWindow::Run()
 {
-	thread_id thread = BLooper::Run();
-	if (fData->bitmap == nullptr && !fData->pulse)
+	// Before the looper runs, so that its thread sees the pulse from the start.
+	if (fData->bitmap == nullptr && !fData->pulse && Thread() < 0)
 		fData->pulse = std::make_unique<kit::PulseThread>(this, fData->pulseRate);
-	return thread;
+	return BLooper::Run();
 }
 
 bool BWindow::QuitRequested()
