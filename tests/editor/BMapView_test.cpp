@@ -176,6 +176,8 @@ TEST_F(EditorViewTest, KeyMapTurnsKeysIntoMessages)
 		window->ClearMessages();
 		Queued();
 		Key(c.bytes.c_str(), c.key, c.modifiers);
+		// What the key posts to the window is handled after this sync.
+		ASSERT_TRUE(kit::test::Sync(window));
 		std::vector<BMessage> atWindow;
 		for (const BMessage& message : window->Messages())
 			if (message.what != B_KEY_DOWN && message.what != '_TSY')
@@ -227,6 +229,7 @@ TEST_F(EditorViewTest, ShiftFieldCarriesThisKeyAndThePreviousOne)
 	std::vector<uint32> codes;
 	for (const Step& step : steps)
 		Key(step.bytes, step.key, step.modifiers | B_NUM_LOCK);
+	ASSERT_TRUE(kit::test::Sync(window));
 	ASSERT_TRUE(kit::test::Sync(window));
 	std::vector<BMessage> sent = Queued();
 	std::vector<BMessage> toWindow = window->Messages(FIND_BACKWARD_MSG);
