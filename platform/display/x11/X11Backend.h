@@ -160,7 +160,7 @@ private:
 	int fScreen = 0;
 	Visual* fVisual = nullptr;
 	int fDepth = 0;
-	bool fShm = false;
+	std::atomic<bool> fShm{false};
 	XIM fInputMethod = nullptr;
 	Atoms fAtoms = {};
 	ModifierLayout fLayout;

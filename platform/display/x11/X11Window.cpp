@@ -191,13 +191,13 @@ void X11Window::_ApplySizeHints()
 
 void X11Window::Show()
 {
+	// Not under our lock: the display thread holds the window list while it
+	// waits for that lock to blit an exposure.
+	Window parent = fBackend->LastActiveWindow();
 	{
 		std::lock_guard<std::mutex> lock(fLock);
-		if (IsModal(fSpec.feel)) {
-			Window parent = fBackend->LastActiveWindow();
-			if (parent != 0 && parent != fWindow)
-				XSetTransientForHint(fDisplay, fWindow, parent);
-		}
+		if (IsModal(fSpec.feel) && parent != 0 && parent != fWindow)
+			XSetTransientForHint(fDisplay, fWindow, parent);
 		fShown = true;
 		fWantFocus = !fOverrideRedirect && (fSpec.flags & B_AVOID_FOCUS) == 0;
 	}
