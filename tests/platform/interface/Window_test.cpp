@@ -457,6 +457,64 @@ TEST_F(WindowTest, TheWindowShownLastIsActive)
 	other->Quit();
 }
 
+class UrgentView : public BView {
+public:
+	UrgentView() : BView(BRect(0, 0, 49, 49), "urgent", B_FOLLOW_NONE, B_WILL_DRAW) {}
+	void Draw(BRect) override { draws++; }
+	void MouseDown(BPoint) override
+	{
+		int before = draws;
+		Invalidate();
+		Window()->UpdateIfNeeded();
+		drawnAtOnce = draws > before;
+		needsAfter = Window()->NeedsUpdate();
+	}
+	int draws = 0;
+	bool drawnAtOnce = false;
+	bool needsAfter = true;
+};
+
+TEST_F(WindowTest, UpdateIfNeededDrawsAtOnceOnTheWindowThread)
+{
+	UrgentView* view = new UrgentView;
+	window->AddChild(view);
+	ShowAndSettle();
+	kit::test::SendMouseDown(window, BPoint(5, 5));
+	ASSERT_TRUE(kit::test::Sync(window));
+	Locked([&] {
+		EXPECT_TRUE(view->drawnAtOnce);
+		EXPECT_FALSE(view->needsAfter);
+	});
+}
+
+class ScreenWindow : public BWindow {
+public:
+	ScreenWindow() : BWindow(BRect(0, 0, 49, 49), "screen", B_TITLED_WINDOW, 0) {}
+	void ScreenChanged(BRect frame, color_space space) override
+	{
+		changedFrame = frame;
+		changedSpace = space;
+	}
+	BRect changedFrame;
+	color_space changedSpace = B_NO_COLOR_SPACE;
+};
+
+TEST(WindowScreenTest, ScreenChangesReachTheHook)
+{
+	kit::test::UseHeadless();
+	ScreenWindow* window = new ScreenWindow;
+	window->Show();
+	BMessage changed(B_SCREEN_CHANGED);
+	changed.AddRect("frame", BRect(0, 0, 1279, 1023));
+	changed.AddInt32("mode", B_CMAP8);
+	kit::test::NativeOf(window)->Inject(new BMessage(changed));
+	ASSERT_TRUE(kit::test::Sync(window));
+	window->Lock();
+	EXPECT_EQ(window->changedFrame, BRect(0, 0, 1279, 1023));
+	EXPECT_EQ(window->changedSpace, B_CMAP8);
+	window->Quit();
+}
+
 TEST_F(WindowTest, HideAndShowNest)
 {
 	EXPECT_TRUE(window->IsHidden());
