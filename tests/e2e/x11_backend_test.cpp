@@ -14,6 +14,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+// Xlib names a QueryBestSize class this way; the display has a type of that name.
+#undef CursorShape
 
 #include <atomic>
 #include <chrono>
@@ -548,6 +550,55 @@ TEST_F(X11BackendTest, ClickingAWindowGivesItTheKeyboard)
 	ASSERT_TRUE(Session().XDoTool({"key", "x"}));
 	ASSERT_TRUE(fSink->NextWhat(B_KEY_DOWN, &message));
 	EXPECT_STREQ("x", message.GetString("bytes", ""));
+}
+
+} // namespace
+
+namespace {
+
+// Windows made, drawn, exposed and destroyed from several threads at once,
+// while the display thread blits exposures: nothing may deadlock.
+TEST_F(X11BackendTest, WindowsComeAndGoFromManyThreads)
+{
+	std::atomic<int> shown{0};
+	auto work = [&](int index) {
+		for (int round = 0; round < 15; round++) {
+			auto sink = std::make_shared<RecordingSink>();
+			std::string title = "busy " + std::to_string(index);
+			auto window =
+			    MakeWindow(title.c_str(), B_TITLED_WINDOW_LOOK,
+			               index == 0 ? B_MODAL_APP_WINDOW_FEEL : B_NORMAL_WINDOW_FEEL, 0, sink);
+			auto store = std::make_shared<kit::Surface>(120, 80);
+			window->SetBackingStore(store);
+			window->Show();
+			kit::CursorShape cursor;
+			cursor.kind = round % 2 ? kit::CursorShape::kIBeam : kit::CursorShape::kDefault;
+			window->SetCursor(cursor);
+			kit::Display().SetCursor(cursor);
+			for (int i = 0; i < 5; i++) {
+				window->Blit(0, 0, 119, 79);
+				window->MoveTo(400 + i * 3, 300 + index * 10);
+			}
+			window->ResizeTo(130 + round, 90);
+			window->SetBackingStore(std::make_shared<kit::Surface>(130 + round, 90));
+			window->Blit(0, 0, 200, 200);
+			BMessage message;
+			if (sink->NextWhat(B_WINDOW_RESIZED, &message, 5000))
+				shown++;
+			window->Hide();
+		}
+	};
+	std::vector<std::thread> threads;
+	for (int i = 0; i < 3; i++)
+		threads.emplace_back(work, i);
+	for (std::thread& thread : threads)
+		thread.join();
+	EXPECT_EQ(45, shown.load());
+	// The display still answers.
+	ASSERT_TRUE(
+	    Session().XDoTool({"mousemove", std::to_string(kLeft + 5), std::to_string(kTop + 5)}));
+	BMessage moved;
+	EXPECT_TRUE(fSink->NextWhat(B_MOUSE_MOVED, &moved));
 }
 
 } // namespace

@@ -60,7 +60,6 @@ X11Window::X11Window(X11Backend* backend, const WindowSpec& spec, std::shared_pt
 	fOverrideRedirect = IsPopup(spec.look, spec.feel);
 	const Atoms& atoms = backend->AtomTable();
 
-	XLockDisplay(fDisplay);
 	XSetWindowAttributes attributes = {};
 	attributes.background_pixmap = None;
 	attributes.bit_gravity = NorthWestGravity;
@@ -103,7 +102,6 @@ X11Window::X11Window(X11Backend* backend, const WindowSpec& spec, std::shared_pt
 			XSelectInput(fDisplay, fWindow, kEventMask | (long)filter);
 		}
 	}
-	XUnlockDisplay(fDisplay);
 
 	SetTitle(fSpec.title.c_str());
 	{
