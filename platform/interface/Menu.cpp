@@ -59,7 +59,7 @@ void MenuData::ShortcutText(char shortcut, uint32 modifiers, char* out, size_t s
 		c = c - 'a' + 'A';
 	snprintf(key, sizeof(key), "%c", c);
 	snprintf(out, size, "%s%s%sAlt+%s", (modifiers & B_CONTROL_KEY) ? "Ctrl+" : "",
-	         (modifiers & B_SHIFT_KEY) ? "Shift+" : "", (modifiers & B_OPTION_KEY) ? "Win+" : "",
+	         (modifiers & B_SHIFT_KEY) ? "Shift+" : "", (modifiers & B_OPTION_KEY) ? "Super+" : "",
 	         key);
 }
 

@@ -576,6 +576,39 @@ TEST_F(MenuTest, CustomItemsSizeAndDrawThemselvesInTheMenuWindow)
 	delete popup;
 }
 
+TEST_F(MenuTest, MenuFieldShowsTheChoiceMadeInItsPopUp)
+{
+	BPopUpMenu* popup = new BPopUpMenu("align");
+	popup->AddItem(new BMenuItem("Left", new BMessage(kSmall)));
+	popup->AddItem(new BMenuItem("Right", new BMessage(kLarge)));
+	popup->ItemAt(0)->SetMarked(true);
+	BMenuField* field = new BMenuField(BRect(10, 40, 210, 60), "field", "Align:", popup);
+	fWindow->Lock();
+	fWindow->AddChild(field);
+	EXPECT_STREQ(field->MenuItem()->Label(), "Left");
+	BPoint button = field->MenuBar()->ConvertToParent(BPoint(30, 5));
+	button = field->ConvertToParent(button);
+	fWindow->Unlock();
+
+	kit::SetMenuScript(kit::ChooseByLabels({"Right", "Right"}));
+	kit::test::SendMouseDown(fWindow, button);
+	Settle();
+	std::vector<uint32> codes = fWindow->Codes();
+	ASSERT_EQ(codes.size(), 1u);
+	EXPECT_EQ(codes[0], kLarge);
+	fWindow->Lock();
+	EXPECT_TRUE(popup->ItemAt(1)->IsMarked());
+	EXPECT_FALSE(popup->ItemAt(0)->IsMarked());
+	EXPECT_STREQ(field->MenuItem()->Label(), "Right");
+	fWindow->Unlock();
+
+	// A field's bar does not become a window's key menu bar.
+	BWindow* plain = new BWindow(BRect(0, 0, 99, 99), "plain", B_TITLED_WINDOW, 0);
+	plain->AddChild(new BMenuField(BRect(0, 0, 90, 20), "f", "", new BPopUpMenu("p")));
+	EXPECT_EQ(plain->KeyMenuBar(), nullptr);
+	plain->Quit();
+}
+
 TEST(MenuHeadless, GoWithoutAScriptClosesAtOnce)
 {
 	kit::test::UseHeadless();
