@@ -88,6 +88,8 @@ Buff::~Buff()
 		}
 	}
 	FreeNodes(root);
+	for (char* buffer : fLoadBuffers)
+		free(buffer);
 }
 
 void Buff::Widen(long& from, long& to, long v)

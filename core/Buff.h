@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <vector>
 
 class BFile;
 class BFilePanel;
@@ -140,6 +141,8 @@ private:
 	// Set while the document is being destroyed; the reader then leaves it
 	// alone.
 	std::atomic<bool> fClosing;
+	// What the last file was read into; leaves point into it.
+	std::vector<char*> fLoadBuffers;
 };
 
 #endif

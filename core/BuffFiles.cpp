@@ -13,6 +13,7 @@
 #include <fs_attr.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +25,9 @@
 namespace {
 
 std::atomic<int32> sTemporaries(0);
+
+// Files are read in pieces that hold whole leaves.
+const long kLoadChunk = LEAF_SPLIT_SIZE * 5461;
 
 // Copies the attributes of one node to another.
 bool CopyAttributes(BNode& from, BNode& to)
@@ -120,13 +124,47 @@ void Buff::ReadIntoEmpty(BFile* file)
 		}
 	};
 	append("\n", 1);
+	// Whole leaves point into the buffers read, which the document keeps;
+	// the rest is copied into leaves of their own.
+	std::vector<char*> buffers;
 	long total = 0;
-	for (;;) {
-		ssize_t n = scratch != NULL ? file->Read(scratch, scratchSize) : -1;
-		if (n <= 0)
-			break;
-		append(scratch, n);
+	for (bool more = true; more;) {
+		char* chunk = static_cast<char*>(malloc(kLoadChunk));
+		long n = 0;
+		while (chunk != NULL && n < kLoadChunk) {
+			ssize_t got = file->Read(chunk + n, kLoadChunk - n);
+			if (got <= 0)
+				break;
+			n += got;
+		}
+		more = n == kLoadChunk;
 		total += n;
+		long used = 0;
+		if (leaf->length < LEAF_SPLIT_SIZE) {
+			used = LEAF_SPLIT_SIZE - leaf->length < n ? LEAF_SPLIT_SIZE - leaf->length : n;
+			append(chunk, used);
+		}
+		bool sliced = false;
+		for (; n - used >= LEAF_SPLIT_SIZE; used += LEAF_SPLIT_SIZE) {
+			leaf = GetND();
+			if (leaf->owns)
+				free(leaf->text);
+			leaf->text = chunk + used;
+			leaf->capacity = LEAF_SPLIT_SIZE;
+			leaf->owns = 0;
+			leaf->length = LEAF_SPLIT_SIZE;
+			for (long i = 0; i < LEAF_SPLIT_SIZE; i++) {
+				if (leaf->text[i] == '\n' || leaf->text[i] == '\r')
+					leaf->Attach(new nplace(LINE_MARKER), i);
+			}
+			leaves.push_back(leaf);
+			sliced = true;
+		}
+		append(chunk + used, n - used);
+		if (sliced)
+			buffers.push_back(chunk);
+		else
+			free(chunk);
 	}
 	if (total == 0) {
 		FreeNodes(leaves[0]);
@@ -142,6 +180,10 @@ void Buff::ReadIntoEmpty(BFile* file)
 		}
 	}
 	FreeNodes(root);
+	// No leaf points into the buffers of an earlier load any more.
+	for (char* buffer : fLoadBuffers)
+		free(buffer);
+	fLoadBuffers = buffers;
 	root = new ntree(NULL);
 	root->left = JoinLeaves(leaves.data(), leaves.size());
 	if (!root->left->branch) {

@@ -710,6 +710,11 @@ void DropNode(nnode* node)
 	} else {
 		ndata* leaf = static_cast<ndata*>(node);
 		leaf->Clear();
+		// Text the leaf does not own goes with whoever owns it.
+		if (!leaf->owns) {
+			leaf->text = NULL;
+			leaf->capacity = 0;
+		}
 		if (leaf->pooled)
 			Pools().Put(leaf);
 		else

@@ -38,7 +38,14 @@ struct History {
 	}
 };
 
-class DocModelTest : public harness::DocTest, public testing::WithParamInterface<unsigned> {
+// A seed, and whether the document starts as a file read in (whose leaves
+// point into the buffers it was read into) or empty.
+struct ModelRun {
+	unsigned seed;
+	bool loaded;
+};
+
+class DocModelTest : public harness::DocTest, public testing::WithParamInterface<ModelRun> {
 protected:
 	int Pick(int low, int high)
 	{
@@ -47,7 +54,7 @@ protected:
 
 	void Handle(Buff* buff, BMessage message) { buff->MessageReceived2(&message); }
 
-	std::mt19937 fRandom{GetParam()};
+	std::mt19937 fRandom{GetParam().seed};
 };
 
 TEST_P(DocModelTest, DocumentFollowsTheModel)
@@ -55,8 +62,25 @@ TEST_P(DocModelTest, DocumentFollowsTheModel)
 	Buff* buff = NewBuff();
 	History history;
 	std::string text;
+	harness::TempDir dir;
+	int steps = 1500;
+	if (GetParam().loaded) {
+		// Longer than one piece of reading.
+		while (text.size() < 540000)
+			text += "line " + std::to_string(text.size()) + (text.size() % 7 ? "\n" : "\r\n");
+		std::string path = dir.File("loaded.txt");
+		FILE* file = fopen(path.c_str(), "wb");
+		ASSERT_NE(file, nullptr);
+		fwrite(text.data(), 1, text.size(), file);
+		fclose(file);
+		entry_ref ref;
+		ASSERT_EQ(get_ref_for_path(path.c_str(), &ref), B_OK);
+		ASSERT_TRUE(buff->GetFromEnt(&ref));
+		history.states[0] = text;
+		steps = 250;
+	}
 	std::vector<std::string> log;
-	for (int step = 0; step < 1500; step++) {
+	for (int step = 0; step < steps; step++) {
 		long caret = buff->Pos(DEFAULT_CURSOR);
 		long end = buff->Size() - 1;
 		int choice = Pick(0, 99);
@@ -115,13 +139,17 @@ TEST_P(DocModelTest, DocumentFollowsTheModel)
 			std::ostringstream recent;
 			for (const std::string& line : log)
 				recent << "  " << line << "\n";
-			FAIL() << "seed " << GetParam() << ", step " << step << ":\n"
+			FAIL() << "seed " << GetParam().seed << ", step " << step << ":\n"
 			       << faults.str() << "last operations:\n"
 			       << recent.str();
 		}
 	}
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, DocModelTest, testing::Values(1u, 5u, 23u, 77u, 404u));
+INSTANTIATE_TEST_SUITE_P(Seeds, DocModelTest,
+                         testing::Values(ModelRun{1, false}, ModelRun{5, false},
+                                         ModelRun{23, false}, ModelRun{77, false},
+                                         ModelRun{404, false}, ModelRun{2, true},
+                                         ModelRun{31, true}));
 
 } // namespace
