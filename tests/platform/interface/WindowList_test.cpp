@@ -1,7 +1,9 @@
 #include <Bitmap.h>
+#include <Cursor.h>
 #include <Window.h>
 
 #include "platform/app/AppHooks.h"
+#include "platform/display/headless/HeadlessBackend.h"
 #include "platform/display/headless/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +53,27 @@ TEST(WindowListTest, TheApplicationSeesItsWindowsButNotBitmaps)
 	allow = true;
 	EXPECT_TRUE(hooks->quitAllWindows(false));
 	EXPECT_FALSE(Listed(hooks, window));
+}
+
+TEST(WindowListTest, TheApplicationCursorReachesTheDisplay)
+{
+	kit::test::UseHeadless();
+	BWindow* window = new BWindow(BRect(0, 0, 9, 9), "cursor", B_TITLED_WINDOW, 0);
+	const kit::WindowHooks* hooks = kit::GetWindowHooks();
+	ASSERT_NE(hooks, nullptr);
+	hooks->setCursorData(B_I_BEAM_CURSOR);
+	EXPECT_EQ(kit::test::Headless().Cursor().kind, kit::PointerShape::kIBeam);
+	// The platform's hand is its ordinary pointer.
+	hooks->setCursorData(B_HAND_CURSOR);
+	EXPECT_EQ(kit::test::Headless().Cursor().kind, kit::PointerShape::kDefault);
+	BCursor beam(B_CURSOR_ID_I_BEAM);
+	hooks->setCursor(&beam, true);
+	EXPECT_EQ(kit::test::Headless().Cursor().kind, kit::PointerShape::kIBeam);
+	hooks->hideCursor();
+	EXPECT_TRUE(hooks->isCursorHidden());
+	hooks->showCursor();
+	EXPECT_FALSE(hooks->isCursorHidden());
+	window->Quit();
 }
 
 } // namespace
