@@ -75,6 +75,28 @@ enum {
 	B_RIGHT_OPTION_KEY = 0x00008000
 };
 
+// Tables of a key map, by the modifiers that select them.
+enum {
+	B_CONTROL_TABLE = 0x00000001,
+	B_OPTION_CAPS_SHIFT_TABLE = 0x00000002,
+	B_OPTION_CAPS_TABLE = 0x00000004,
+	B_OPTION_SHIFT_TABLE = 0x00000008,
+	B_OPTION_TABLE = 0x00000010,
+	B_CAPS_SHIFT_TABLE = 0x00000020,
+	B_CAPS_TABLE = 0x00000040,
+	B_SHIFT_TABLE = 0x00000080,
+	B_NORMAL_TABLE = 0x00000100
+};
+
+// How windows take the focus from the pointer.
+enum mode_mouse {
+	B_NORMAL_MOUSE = 0,
+	B_CLICK_TO_FOCUS_MOUSE = -1,
+	B_FOCUS_FOLLOWS_MOUSE = 1,
+	B_WARP_MOUSE = 3,
+	B_INSTANT_WARP_MOUSE = 7
+};
+
 struct key_info {
 	uint32 modifiers;
 	uint8 key_states[16];
@@ -238,5 +260,7 @@ status_t get_click_speed(bigtime_t* speed);
 status_t get_scroll_bar_info(scroll_bar_info* info);
 
 bool focus_follows_mouse();
+mode_mouse mouse_mode();
+void set_mouse_mode(mode_mouse mode);
 
 #endif

@@ -266,3 +266,13 @@ bool focus_follows_mouse()
 {
 	return false;
 }
+
+mode_mouse mouse_mode()
+{
+	return B_NORMAL_MOUSE;
+}
+
+void set_mouse_mode(mode_mouse mode)
+{
+	// The window manager decides how the focus follows the pointer.
+}
