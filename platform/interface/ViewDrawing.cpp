@@ -321,6 +321,70 @@ private:
 		cairo_surface_destroy(tile);
 	}
 
+	// B_OP_SELECT: covered pixels of the high colour become the low colour
+	// and the other way round; others stay.
+	void _Select(const pattern& p, bool stroke)
+	{
+		double l, t, r, b;
+		if (stroke)
+			cairo_stroke_extents(fCairo, &l, &t, &r, &b);
+		else
+			cairo_fill_extents(fCairo, &l, &t, &r, &b);
+		clipping_rect clip = fClip.FrameInt();
+		int32 left = std::max(clip.left, kit::PixelOf(l) - 1);
+		int32 top = std::max(clip.top, kit::PixelOf(t) - 1);
+		int32 right = std::min(clip.right, kit::PixelOf(r) + 1);
+		int32 bottom = std::min(clip.bottom, kit::PixelOf(b) + 1);
+		if (right < left || bottom < top)
+			return;
+		// Coverage of the path, as the other modes would paint it.
+		cairo_surface_t* mask =
+		    cairo_image_surface_create(CAIRO_FORMAT_A8, right - left + 1, bottom - top + 1);
+		cairo_t* cr = cairo_create(mask);
+		cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+		cairo_translate(cr, -left, -top);
+		cairo_path_t* path = cairo_copy_path(fCairo);
+		cairo_append_path(cr, path);
+		cairo_path_destroy(path);
+		cairo_set_fill_rule(cr, cairo_get_fill_rule(fCairo));
+		cairo_set_line_width(cr, cairo_get_line_width(fCairo));
+		cairo_set_line_cap(cr, cairo_get_line_cap(fCairo));
+		cairo_set_line_join(cr, cairo_get_line_join(fCairo));
+		if (stroke)
+			cairo_stroke(cr);
+		else
+			cairo_fill(cr);
+		cairo_destroy(cr);
+		cairo_surface_flush(mask);
+		cairo_surface_t* target = cairo_get_target(fCairo);
+		cairo_surface_flush(target);
+		const uint8* coverage = cairo_image_surface_get_data(mask);
+		int32 maskStride = cairo_image_surface_get_stride(mask);
+		uint8* pixels = cairo_image_surface_get_data(target);
+		int32 stride = cairo_image_surface_get_stride(target);
+		const rgb_color& high = State().high;
+		const rgb_color& low = State().low;
+		uint32 highPixel = (high.red << 16) | (high.green << 8) | high.blue;
+		uint32 lowPixel = (low.red << 16) | (low.green << 8) | low.blue;
+		for (int32 y = top; y <= bottom; y++) {
+			uint32* row = (uint32*)(pixels + (size_t)y * stride);
+			const uint8* covered = coverage + (size_t)(y - top) * maskStride;
+			for (int32 x = left; x <= right; x++) {
+				if (covered[x - left] == 0 || !(p.data[y & 7] & (0x80 >> (x & 7))) ||
+				    !fClip.Contains(x, y)) {
+					continue;
+				}
+				uint32 value = row[x] & 0xffffff;
+				if (value == highPixel)
+					row[x] = (row[x] & 0xff000000u) | lowPixel;
+				else if (value == lowPixel)
+					row[x] = (row[x] & 0xff000000u) | highPixel;
+			}
+		}
+		cairo_surface_mark_dirty(target);
+		cairo_surface_destroy(mask);
+	}
+
 	void _Paint(const pattern& p, bool stroke, bool text)
 	{
 		const kit::DrawState& state = State();
@@ -347,6 +411,10 @@ private:
 			case B_OP_SELECT: {
 				if (solidLow)
 					return; // the clear bits of a pattern are transparent here
+				if (state.mode == B_OP_SELECT && !text) {
+					_Select(p, stroke);
+					break;
+				}
 				rgb_color color = state.high;
 				bool withAlpha = false;
 				cairo_operator_t op = CAIRO_OPERATOR_OVER;

@@ -202,6 +202,28 @@ TEST_F(DrawingTest, FarAwayCoordinatesDrawWhatIsInTheView)
 	EXPECT_TRUE(HasColor(Pixel(50, 20), kBlack));
 }
 
+TEST_F(DrawingTest, SelectModeSwapsTheHighAndLowColours)
+{
+	Locked([&] {
+		view->SetHighColor(kGreen);
+		view->FillRect(view->Bounds());
+		view->SetHighColor(kRed);
+		view->FillRect(BRect(0, 0, 4, 9));
+		view->SetHighColor(kBlue);
+		view->FillRect(BRect(5, 0, 9, 9));
+		view->SetHighColor(kRed);
+		view->SetLowColor(kBlue);
+		view->SetDrawingMode(B_OP_SELECT);
+		view->FillRect(BRect(0, 0, 19, 4));
+		view->SetDrawingMode(B_OP_COPY);
+	});
+	EXPECT_TRUE(HasColor(Pixel(2, 2), kBlue));
+	EXPECT_TRUE(HasColor(Pixel(7, 2), kRed));
+	EXPECT_TRUE(HasColor(Pixel(15, 2), kGreen));
+	EXPECT_TRUE(HasColor(Pixel(2, 7), kRed));
+	EXPECT_TRUE(HasColor(Pixel(7, 7), kBlue));
+}
+
 TEST_F(DrawingTest, CustomPatternsRepeatEveryEightPixels)
 {
 	const pattern stripes = {{0xf0, 0xf0, 0xf0, 0xf0, 0xf0, 0xf0, 0xf0, 0xf0}};
