@@ -13,6 +13,7 @@
 #include <MenuItem.h>
 #include <Node.h>
 #include <NodeInfo.h>
+#include <NodeMonitor.h>
 #include <Path.h>
 #include <PopUpMenu.h>
 #include <ScrollView.h>
@@ -283,6 +284,7 @@ FilePanelWindow::FilePanelWindow(BFilePanel* panel, file_panel_mode mode, BMesse
 
 FilePanelWindow::~FilePanelWindow()
 {
+	stop_watching(this, this);
 	if (fList != nullptr) {
 		for (int32 i = fList->CountItems() - 1; i >= 0; i--)
 			delete fList->RemoveItem(i);
@@ -404,15 +406,34 @@ void FilePanelWindow::SetDirectory(const char* path)
 		select = Leaf(previous);
 	ReadDirectory(select);
 	RebuildPathMenu();
+	Watch();
+}
+
+void FilePanelWindow::Watch()
+{
+	// The list follows files that come and go while the panel is open.
+	stop_watching(this, this);
+	struct stat st;
+	if (stat(fPath.c_str(), &st) != 0)
+		return;
+	node_ref node(st.st_dev, st.st_ino);
+	watch_node(&node, B_WATCH_DIRECTORY, this, this);
 }
 
 void FilePanelWindow::Refresh()
 {
-	std::string selected;
-	int32 index = fList->CurrentSelection();
-	if (index >= 0)
-		selected = ItemAt(index)->name;
-	ReadDirectory(selected);
+	std::vector<std::string> selected;
+	for (int32 i = 0; fList->CurrentSelection(i) >= 0; i++)
+		selected.push_back(ItemAt(fList->CurrentSelection(i))->name);
+	float top = fList->Bounds().top;
+	ReadDirectory(selected.empty() ? std::string() : selected[0]);
+	for (size_t i = 1; i < selected.size(); i++) {
+		std::vector<std::string> names = EntryNames();
+		auto found = std::find(names.begin(), names.end(), selected[i]);
+		if (found != names.end())
+			fList->Select((int32)(found - names.begin()), true);
+	}
+	fList->ScrollTo(BPoint(0, top));
 }
 
 void FilePanelWindow::ReadDirectory(const std::string& selectName)
@@ -774,6 +795,9 @@ void FilePanelWindow::MessageReceived(BMessage* message)
 			break;
 		case kNameChanged:
 			UpdateButtons();
+			break;
+		case B_NODE_MONITOR:
+			Refresh();
 			break;
 		default:
 			BWindow::MessageReceived(message);

@@ -69,6 +69,7 @@ private:
 	void Layout();
 	void ReadDirectory(const std::string& selectName);
 	void RebuildPathMenu();
+	void Watch();
 	void UpdateButtons();
 	void GoUp();
 	void OpenEntry(int32 index);

@@ -415,4 +415,25 @@ TEST_F(FilePanelTest, GetNextSelectedRefWalksTheSelection)
 	EXPECT_EQ(panel.GetNextSelectedRef(&ref), B_OK);
 }
 
+TEST_F(FilePanelTest, FilesThatComeAndGoShowWhileThePanelIsOpen)
+{
+	entry_ref dir = DirRef();
+	BFilePanel panel(B_OPEN_PANEL, &fTarget, &dir, 0, true);
+	panel.Show();
+	ASSERT_TRUE(kit::PanelSelect(&panel, {"alpha.txt", "gamma.png"}));
+	Touch("delta.txt", "new\n");
+	fs::remove(fDir + "/Beta.cpp");
+	std::vector<std::string> expected = {"sub", "alpha.txt", "delta.txt", "gamma.png", "link.txt"};
+	for (int i = 0; i < 500 && kit::PanelEntries(&panel) != expected; i++)
+		snooze(10000);
+	EXPECT_EQ(kit::PanelEntries(&panel), expected);
+	// The selection survives the refresh.
+	panel.Rewind();
+	entry_ref ref;
+	ASSERT_EQ(panel.GetNextSelectedRef(&ref), B_OK);
+	EXPECT_STREQ(ref.name, "alpha.txt");
+	ASSERT_EQ(panel.GetNextSelectedRef(&ref), B_OK);
+	EXPECT_STREQ(ref.name, "gamma.png");
+}
+
 } // namespace
