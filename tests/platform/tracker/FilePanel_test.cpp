@@ -436,4 +436,18 @@ TEST_F(FilePanelTest, FilesThatComeAndGoShowWhileThePanelIsOpen)
 	EXPECT_STREQ(ref.name, "gamma.png");
 }
 
+TEST_F(FilePanelTest, StartsInTheFolderOfADotRef)
+{
+	// A document's folder as a ref: the device and folder of the document's
+	// file, named ".".
+	entry_ref file;
+	ASSERT_EQ(get_ref_for_path((fDir + "/sub/inner.h").c_str(), &file), B_OK);
+	entry_ref dot(file.device, file.directory, ".");
+	BFilePanel panel(B_SAVE_PANEL, &fTarget, &dot);
+	EXPECT_EQ(kit::PanelDirectory(&panel), fDir + "/sub");
+	// Without a folder the panel starts at home.
+	BFilePanel home(B_OPEN_PANEL, &fTarget);
+	EXPECT_EQ(kit::PanelDirectory(&home), std::string(getenv("HOME")));
+}
+
 } // namespace
