@@ -602,3 +602,23 @@ TEST_F(X11BackendTest, WindowsComeAndGoFromManyThreads)
 }
 
 } // namespace
+
+namespace {
+
+// The server repeats a held key after its repeat delay (well under the two
+// seconds held here); repeats come as key-downs marked as such.
+TEST_F(X11BackendTest, HeldKeysRepeat)
+{
+	ASSERT_TRUE(
+	    Session().XDoTool({"mousemove", std::to_string(kLeft + 30), std::to_string(kTop + 40)}));
+	ASSERT_TRUE(Session().XDoTool({"keydown", "a", "sleep", "2", "keyup", "a"}));
+	BMessage first, repeated, up;
+	ASSERT_TRUE(fSink->NextWhat(B_KEY_DOWN, &first));
+	EXPECT_EQ(0, first.GetInt32("be:key_repeat", 0));
+	ASSERT_TRUE(fSink->NextWhat(B_KEY_DOWN, &repeated));
+	EXPECT_EQ(1, repeated.GetInt32("be:key_repeat", 0));
+	EXPECT_STREQ("a", repeated.GetString("bytes", ""));
+	ASSERT_TRUE(fSink->NextWhat(B_KEY_UP, &up));
+}
+
+} // namespace
