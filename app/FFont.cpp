@@ -70,7 +70,8 @@ FFont::FFont(const BFont* font) : BFont(font), fMask(ALL_ATTRIBUTES) {}
 FFont::FFont(const FFont& font) : BFont(font), BFlattenable(), fMask(font.fMask) {}
 
 FFont::FFont(const FFont* font)
-    : BFont(static_cast<const BFont*>(font)), fMask(font != NULL ? font->fMask : ALL_ATTRIBUTES)
+    : BFont(static_cast<const BFont*>(font)),
+      fMask(font != NULL ? font->fMask : (uint32)ALL_ATTRIBUTES)
 {
 }
 
@@ -127,8 +128,8 @@ status_t FFont::Flatten(void* buffer, ssize_t size) const
 	font_family family;
 	font_style style;
 	GetFamilyAndStyle(&family, &style);
-	strncpy(reinterpret_cast<char*>(record + FAMILY_AT), family, NAME_FIELD - 1);
-	strncpy(reinterpret_cast<char*>(record + STYLE_AT), style, NAME_FIELD - 1);
+	memcpy(record + FAMILY_AT, family, strnlen(family, NAME_FIELD - 1));
+	memcpy(record + STYLE_AT, style, strnlen(style, NAME_FIELD - 1));
 	return B_OK;
 }
 

@@ -9,6 +9,8 @@
 
 #include <InterfaceDefs.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 namespace {

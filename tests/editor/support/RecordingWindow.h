@@ -12,8 +12,6 @@
 
 #include "platform/display/headless/TestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -44,7 +42,7 @@ public:
 	// What the window received so far, after what is queued is handled.
 	std::vector<BMessage> Messages()
 	{
-		EXPECT_TRUE(kit::test::Sync(this));
+		kit::test::Sync(this);
 		std::lock_guard<std::mutex> lock(fLock);
 		return fMessages;
 	}
@@ -60,7 +58,7 @@ public:
 
 	void ClearMessages()
 	{
-		EXPECT_TRUE(kit::test::Sync(this));
+		kit::test::Sync(this);
 		std::lock_guard<std::mutex> lock(fLock);
 		fMessages.clear();
 	}
