@@ -278,10 +278,22 @@ public:
 		fGlyphs = nullptr;
 	}
 
+	// Same through an A8 coverage mask placed at (x, y) in device pixels.
+	void PaintMask(const pattern& p, cairo_surface_t* mask, int32 x, int32 y)
+	{
+		fMask = mask;
+		fMaskX = x;
+		fMaskY = y;
+		_Paint(p, false, false);
+		fMask = nullptr;
+	}
+
 private:
 	void _Emit(bool stroke, bool text)
 	{
-		if (text)
+		if (fMask != nullptr)
+			cairo_mask_surface(fCairo, fMask, fMaskX, fMaskY);
+		else if (text)
 			cairo_show_glyphs(fCairo, fGlyphs, fGlyphCount);
 		else if (stroke)
 			cairo_stroke_preserve(fCairo);
@@ -411,7 +423,7 @@ private:
 			case B_OP_SELECT: {
 				if (solidLow)
 					return; // the clear bits of a pattern are transparent here
-				if (state.mode == B_OP_SELECT && !text) {
+				if (state.mode == B_OP_SELECT && !text && fMask == nullptr) {
 					_Select(p, stroke);
 					break;
 				}
@@ -477,6 +489,8 @@ private:
 	clipping_rect fDrawn = {0, 0, -1, -1};
 	const cairo_glyph_t* fGlyphs = nullptr;
 	int fGlyphCount = 0;
+	cairo_surface_t* fMask = nullptr;
+	int32 fMaskX = 0, fMaskY = 0;
 };
 
 // The path of a rectangle covering its edges.
@@ -956,16 +970,41 @@ void FillPoints(BView* view, const BPoint* points, int32 count, const pattern& p
 	cairo_t* cr = painter.Cairo();
 	PolygonPath(painter, points, count, true);
 	painter.TouchPath();
-	painter.Paint(p, false);
+	// The outline belongs to the polygon as a rectangle's edges do.
+	cairo_set_line_width(cr, 1.0);
+	cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+	cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
 	drawing_mode mode = painter.State().mode;
-	if (mode == B_OP_COPY || mode == B_OP_OVER || mode == B_OP_ERASE) {
-		// The outline belongs to the polygon as a rectangle's edges do;
-		// painting it again changes nothing in these modes.
-		cairo_set_line_width(cr, 1.0);
-		cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-		cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-		painter.Paint(p, true);
+	if (mode == B_OP_COPY || mode == B_OP_OVER || mode == B_OP_ERASE || mode == B_OP_SELECT) {
+		// Painting the outline again changes nothing in these modes.
+		painter.Paint(p, false);
+		if (mode != B_OP_SELECT)
+			painter.Paint(p, true);
+		return;
 	}
+	// Other modes see overlaps: interior and outline as one coverage.
+	double l, t, r, b;
+	cairo_stroke_extents(cr, &l, &t, &r, &b);
+	int32 left = kit::PixelOf(l) - 1, top = kit::PixelOf(t) - 1;
+	int32 width = kit::PixelOf(r) + 1 - left + 1, height = kit::PixelOf(b) + 1 - top + 1;
+	if (width <= 0 || height <= 0 || (double)width * height > 64e6)
+		return;
+	cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+	cairo_t* coverage = cairo_create(mask);
+	cairo_set_antialias(coverage, CAIRO_ANTIALIAS_NONE);
+	cairo_translate(coverage, -left, -top);
+	cairo_path_t* path = cairo_copy_path(cr);
+	cairo_append_path(coverage, path);
+	cairo_path_destroy(path);
+	cairo_fill_preserve(coverage);
+	cairo_set_line_width(coverage, 1.0);
+	cairo_set_line_join(coverage, CAIRO_LINE_JOIN_MITER);
+	cairo_set_line_cap(coverage, CAIRO_LINE_CAP_SQUARE);
+	cairo_stroke(coverage);
+	cairo_destroy(coverage);
+	cairo_new_path(cr);
+	painter.PaintMask(p, mask, left, top);
+	cairo_surface_destroy(mask);
 }
 
 } // namespace

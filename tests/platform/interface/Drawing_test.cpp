@@ -224,6 +224,22 @@ TEST_F(DrawingTest, SelectModeSwapsTheHighAndLowColours)
 	EXPECT_TRUE(HasColor(Pixel(7, 7), kBlue));
 }
 
+TEST_F(DrawingTest, InvertedPolygonsInvertEachPixelOnce)
+{
+	BPoint points[] = {BPoint(10, 10), BPoint(30, 10), BPoint(30, 30), BPoint(10, 30)};
+	Locked([&] {
+		view->SetHighColor(kWhite);
+		view->FillRect(view->Bounds());
+		view->SetDrawingMode(B_OP_INVERT);
+		view->FillPolygon(points, 4);
+		view->SetDrawingMode(B_OP_COPY);
+	});
+	for (BPoint p : {BPoint(10, 10), BPoint(30, 30), BPoint(20, 10), BPoint(20, 20)})
+		EXPECT_TRUE(HasColor(Pixel((int32)p.x, (int32)p.y), kBlack)) << p.x << "," << p.y;
+	EXPECT_TRUE(HasColor(Pixel(31, 20), kWhite));
+	EXPECT_TRUE(HasColor(Pixel(9, 20), kWhite));
+}
+
 TEST_F(DrawingTest, CustomPatternsRepeatEveryEightPixels)
 {
 	const pattern stripes = {{0xf0, 0xf0, 0xf0, 0xf0, 0xf0, 0xf0, 0xf0, 0xf0}};
