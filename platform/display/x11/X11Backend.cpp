@@ -1075,9 +1075,13 @@ bool X11Backend::GetClipboard(const std::string& type, std::string* data)
 				break;
 			fClipChanged.wait_for(lock, std::chrono::microseconds(left));
 		}
-		bool ok = fRequest.done && fRequest.ok;
+		bool answered = fRequest.done;
+		bool ok = answered && fRequest.ok;
 		std::string result = std::move(fRequest.data);
 		fRequest.active = false;
+		// An owner that does not answer is not asked for the other forms.
+		if (!answered)
+			return false;
 		if (!ok)
 			continue;
 		*data = target == fAtoms.string ? Latin1ToUTF8(result) : result;
