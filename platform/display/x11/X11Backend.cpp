@@ -984,7 +984,8 @@ bool X11Backend::ClipboardOwnedElsewhere()
 void X11Backend::_HandleSelectionNotify(XSelectionEvent& event)
 {
 	std::lock_guard<std::mutex> lock(fClipLock);
-	if (!fRequest.active || fRequest.done)
+	// A late answer to an earlier request that timed out is not this one's.
+	if (!fRequest.active || fRequest.done || event.target != fRequest.target)
 		return;
 	if (event.property == None) {
 		fRequest.done = true;
@@ -1064,6 +1065,7 @@ bool X11Backend::GetClipboard(const std::string& type, std::string* data)
 		std::unique_lock<std::mutex> lock(fClipLock);
 		fRequest = Request();
 		fRequest.active = true;
+		fRequest.target = target;
 		XConvertSelection(fDisplay, fAtoms.clipboard, target, fAtoms.selectionProperty,
 		                  fUtilityWindow, CurrentTime);
 		XFlush(fDisplay);

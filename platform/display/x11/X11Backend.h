@@ -198,6 +198,7 @@ private:
 		bool done = false;
 		bool ok = false;
 		bool incremental = false;
+		::Atom target = 0;
 		::Atom type = 0;
 		std::string data;
 	} fRequest;
