@@ -31,6 +31,9 @@ enum {
 // Transits given to MouseMoved.
 enum { B_ENTERED_VIEW = 0, B_INSIDE_VIEW, B_EXITED_VIEW, B_OUTSIDE_VIEW };
 
+// Options of SetViewBitmap.
+enum { B_TILE_BITMAP_X = 0x00000001, B_TILE_BITMAP_Y = 0x00000002, B_TILE_BITMAP = 0x00000003 };
+
 // View flags.
 const uint32 B_FULL_UPDATE_ON_RESIZE = 0x80000000UL;
 const uint32 _B_RESERVED1_ = 0x40000000UL;

@@ -990,9 +990,24 @@ rgb_color BView::ViewColor() const
 	return fData->viewColor;
 }
 
-void BView::SetViewBitmap(const BBitmap* bitmap, uint32 followFlags, uint32 options) {}
+void BView::SetViewBitmap(const BBitmap* bitmap, uint32 followFlags, uint32 options)
+{
+	if (bitmap == NULL || bitmap->InitCheck() != B_OK) {
+		ClearViewBitmap();
+		return;
+	}
+	fData->viewBitmap.reset(new BBitmap(bitmap));
+	fData->viewBitmapOptions = options;
+	Invalidate();
+}
 
-void BView::ClearViewBitmap() {}
+void BView::ClearViewBitmap()
+{
+	if (!fData->viewBitmap)
+		return;
+	fData->viewBitmap.reset();
+	Invalidate();
+}
 
 void BView::SetDrawingMode(drawing_mode mode)
 {

@@ -3,11 +3,13 @@
 #ifndef KIT_VIEW_DATA_H
 #define KIT_VIEW_DATA_H
 
+#include <Bitmap.h>
 #include <Font.h>
 #include <GraphicsDefs.h>
 #include <Region.h>
 #include <View.h>
 
+#include <memory>
 #include <vector>
 
 class BCursor;
@@ -70,6 +72,8 @@ public:
 	int32 hideLevel = 0;
 
 	rgb_color viewColor = {255, 255, 255, 255};
+	std::unique_ptr<BBitmap> viewBitmap; // a copy, drawn behind Draw
+	uint32 viewBitmapOptions = 0;
 	DrawState state;
 	std::vector<DrawState> stateStack;
 	bool inLineArray = false;

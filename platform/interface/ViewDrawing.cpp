@@ -615,6 +615,35 @@ void FillWithViewColor(WindowData* owner, ViewData* data, const BRegion& area)
 	owner->EndDraw(area.FrameInt());
 }
 
+// The view bitmap at the bounds' left-top, tiled when asked, in copy mode.
+void DrawViewBitmap(WindowData* owner, BView* view, const BRegion& area)
+{
+	ViewData* data = ViewData::Of(view);
+	BBitmap* bitmap = data->viewBitmap.get();
+	BRect bounds = view->Bounds();
+	float width = bitmap->Bounds().Width() + 1, height = bitmap->Bounds().Height() + 1;
+	bool tileX = (data->viewBitmapOptions & B_TILE_BITMAP_X) != 0;
+	bool tileY = (data->viewBitmapOptions & B_TILE_BITMAP_Y) != 0;
+	kit::DrawState saved = data->state;
+	data->state.mode = B_OP_COPY;
+	data->state.origin = BPoint(0, 0);
+	data->state.scale = 1;
+	data->state.clipped = false;
+	BRegion outer = owner->updateClip;
+	owner->updateClip.IntersectWith(&area);
+	for (float y = bounds.top; y <= bounds.bottom; y += height) {
+		for (float x = bounds.left; x <= bounds.right; x += width) {
+			view->DrawBitmap(bitmap, BPoint(x, y));
+			if (!tileX)
+				break;
+		}
+		if (!tileY)
+			break;
+	}
+	owner->updateClip = outer;
+	data->state = saved;
+}
+
 void DrawTree(WindowData* owner, BView* view, const BRegion& update)
 {
 	if (!owner->Contains(view))
@@ -632,6 +661,8 @@ void DrawTree(WindowData* owner, BView* view, const BRegion& update)
 	BPoint offset = data->WindowOffset();
 	if (visible.CountRects() > 0) {
 		FillWithViewColor(owner, data, visible);
+		if (data->viewBitmap)
+			DrawViewBitmap(owner, view, visible);
 		if (data->flags & B_WILL_DRAW) {
 			BRect rect = ToBRect(visible.FrameInt());
 			rect.OffsetBy(-offset.x, -offset.y);

@@ -1,4 +1,5 @@
 #include <AppDefs.h>
+#include <Bitmap.h>
 #include <Button.h>
 #include <Cursor.h>
 #include <Message.h>
@@ -187,6 +188,29 @@ TEST_F(WindowTest, UpdatesFillTheViewColourUnlessTransparent)
 	EXPECT_TRUE(HasColor(Pixel(10, 10), make_color(200, 10, 10)));
 	EXPECT_TRUE(HasColor(Pixel(60, 10), make_color(0, 0, 255)));
 	EXPECT_TRUE(HasColor(kit::test::ScreenPixelAt(window, 10, 10), make_color(200, 10, 10)));
+}
+
+TEST_F(WindowTest, AViewBitmapIsDrawnBehindTheView)
+{
+	BBitmap tile(BRect(0, 0, 1, 1), B_RGB32);
+	uint32* pixels = (uint32*)tile.Bits();
+	pixels[0] = 0xff0000;                         // red
+	pixels[1] = pixels[2] = pixels[3] = 0x0000ff; // blue
+	BView* plain = new BView(BRect(0, 0, 9, 9), "plain", B_FOLLOW_NONE, B_WILL_DRAW);
+	BView* tiled = new BView(BRect(20, 0, 29, 9), "tiled", B_FOLLOW_NONE, B_WILL_DRAW);
+	plain->SetViewBitmap(&tile);
+	tiled->SetViewBitmap(&tile, B_FOLLOW_TOP | B_FOLLOW_LEFT, B_TILE_BITMAP);
+	window->AddChild(plain);
+	window->AddChild(tiled);
+	ShowAndSettle();
+	EXPECT_TRUE(HasColor(Pixel(0, 0), make_color(255, 0, 0)));
+	EXPECT_TRUE(HasColor(Pixel(1, 1), make_color(0, 0, 255)));
+	EXPECT_TRUE(HasColor(Pixel(2, 2), make_color(255, 255, 255))) << "not tiled";
+	EXPECT_TRUE(HasColor(Pixel(24, 4), make_color(255, 0, 0)));
+	EXPECT_TRUE(HasColor(Pixel(29, 9), make_color(0, 0, 255)));
+	Locked([&] { plain->ClearViewBitmap(); });
+	ASSERT_TRUE(kit::test::Sync(window));
+	EXPECT_TRUE(HasColor(Pixel(0, 0), make_color(255, 255, 255)));
 }
 
 TEST_F(WindowTest, KeysGoToTheFocusViewAndWaitingKeysAreInTheQueue)
