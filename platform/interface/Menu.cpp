@@ -94,7 +94,7 @@ void MenuData::Layout()
 		return;
 	}
 
-	float left = marginLeft >= 0 ? marginLeft : (layout == B_ITEMS_IN_ROW ? 1 : 1);
+	float left = marginLeft >= 0 ? marginLeft : 1;
 	float top = marginTop >= 0 ? marginTop : (layout == B_ITEMS_IN_ROW ? 1 : 2);
 	float right = marginRight >= 0 ? marginRight : 1;
 	float bottom = marginBottom >= 0 ? marginBottom : (layout == B_ITEMS_IN_ROW ? 1 : 2);

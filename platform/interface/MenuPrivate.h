@@ -166,8 +166,8 @@ private:
 	uint32 fButtons = 0;
 	BPoint fLast;
 	bool fMoved = false;
+	bool fKeyboardSelection = false; // the highlight comes from a key
 	BPoint fStart;
-	bigtime_t fOpened = 0;
 	BMenuItem* fPressedTitle = nullptr;
 	std::mutex fQueuedLock;
 	std::vector<MenuEvent> fQueued;

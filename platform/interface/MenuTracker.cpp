@@ -187,10 +187,6 @@ void MenuTracker::CloseAbove(int32 level)
 			MenuData::Of(entry.menu)->Select(nullptr);
 		}
 	}
-	if (level >= 0 && level < (int32)fLevels.size()) {
-		// The item whose submenu closed stays highlighted.
-		(void)0;
-	}
 }
 
 void MenuTracker::OpenSubmenu(int32 level, BMenuItem* item, bool selectFirst)
@@ -415,6 +411,7 @@ void MenuTracker::HandlePointer(const MenuEvent& event)
 	fLast = event.where;
 
 	if (level >= 0) {
+		fKeyboardSelection = false;
 		BMenuItem* current = MenuData::Of(fLevels[level].menu)->selected;
 		bool barLevel = rootIsBar && level == 0;
 		if (item != current && (item != nullptr || !barLevel)) {
@@ -425,8 +422,9 @@ void MenuTracker::HandlePointer(const MenuEvent& event)
 		} else if (item != nullptr && item->Submenu() != nullptr) {
 			OpenSubmenu(level, item, false);
 		}
-	} else {
-		// Outside every menu the deepest one drops a highlight that opens nothing.
+	} else if (!fKeyboardSelection) {
+		// Outside every menu the deepest one drops a highlight that opens
+		// nothing, unless the keyboard made it.
 		int32 deepest = (int32)fLevels.size() - 1;
 		if (deepest >= 0 && !(rootIsBar && deepest == 0)) {
 			BMenuItem* selected = MenuData::Of(fLevels[deepest].menu)->selected;
@@ -474,6 +472,7 @@ void MenuTracker::HandleKey(const MenuEvent& event)
 {
 	bool rootIsBar = MenuData::Of(fRoot)->isBar;
 	fSticky = true;
+	fKeyboardSelection = true;
 	int32 deepest = (int32)fLevels.size() - 1;
 	if (deepest < 0) {
 		Cancel();
@@ -616,7 +615,6 @@ BMenuItem* MenuTracker::Run(BPoint where, bool openAnyway, const BRect* clickToO
 			fButtons = polled;
 	}
 	fSticky = keyboard;
-	fOpened = system_time();
 
 	while (!fDone) {
 		MenuEvent event;
