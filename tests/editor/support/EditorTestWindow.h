@@ -4,14 +4,16 @@
 #ifndef VORN_TESTS_EDITOR_EDITOR_TEST_WINDOW_H
 #define VORN_TESTS_EDITOR_EDITOR_TEST_WINDOW_H
 
+#include "RecordingWindow.h"
 #include "core/Buff.h"
 #include "editor/BMapView.h"
 #include "editor/BSBar.h"
 #include "editor/EditorCodes.h"
 #include "editor/StatusView.h"
-#include "RecordingWindow.h"
 
+#include <AppDefs.h>
 #include <ListView.h>
+#include <Message.h>
 #include <OS.h>
 
 #include <stdint.h>
@@ -60,6 +62,17 @@ public:
 		mapView->trackingSlot = slot;
 		mapView->ChangeBuff(document);
 		write_port(port, REDRAW_MSG, nullptr, 0);
+	}
+
+	// The wheel scrolls the focused editor view 20 pixels a step.
+	void MessageReceived(BMessage* message) override
+	{
+		if (message->what == B_MOUSE_WHEEL_CHANGED && mapView->IsFocus()) {
+			float delta = 0;
+			message->FindFloat("be:wheel_delta_y", &delta);
+			mapView->FlickTo(scrollH->Value(), scrollV->Value() + 20 * delta);
+		}
+		RecordingWindow::MessageReceived(message);
 	}
 
 	// Ends the render thread, then the window.
