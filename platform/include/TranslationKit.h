@@ -1,0 +1,6 @@
+#ifndef _TRANSLATION_KIT_H
+#define _TRANSLATION_KIT_H
+
+#include <TranslationUtils.h>
+
+#endif
