@@ -217,16 +217,21 @@ void BMapView::SeekScrollBar()
 	                 vertical != NULL ? vertical->Value() : 0);
 }
 
+void BMapView::LocateCursor(float* x, float* y)
+{
+	SetFont(&font);
+	document->Lock();
+	TargetSelf();
+	layout->Locate(document->Pos(CursorSlot()), *x, *y);
+	document->Unlock();
+}
+
 void BMapView::SeekCursor()
 {
 	if (document == NULL)
 		return;
-	SetFont(&font);
 	float cx, cy;
-	document->Lock();
-	TargetSelf();
-	layout->Locate(document->Pos(CursorSlot()), cx, cy);
-	document->Unlock();
+	LocateCursor(&cx, &cy);
 	float w = width, h = ViewHeight();
 	if (cx - w + 20 > targetScroll.x)
 		targetScroll.x = cx - w + 20;

@@ -114,6 +114,8 @@ private:
 	long CursorSlot() const;
 	// Targets the layout on this view with its font.
 	void TargetSelf();
+	// The located point of the cursor slot's position.
+	void LocateCursor(float* x, float* y);
 	void Redraw();
 	void Post(BMessage* message, bool toWindow);
 	BMessage* SetPlace(long position, int32 code);

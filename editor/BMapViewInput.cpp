@@ -314,12 +314,8 @@ void BMapView::PlaceCursor()
 {
 	if (document == NULL)
 		return;
-	SetFont(&font);
 	float x, y;
-	document->Lock();
-	TargetSelf();
-	layout->Locate(document->Pos(CursorSlot()), x, y);
-	document->Unlock();
+	LocateCursor(&x, &y);
 	caretPlace.Set(x - 1, y);
 }
 
