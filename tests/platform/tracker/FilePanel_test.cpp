@@ -450,4 +450,33 @@ TEST_F(FilePanelTest, StartsInTheFolderOfADotRef)
 	EXPECT_EQ(kit::PanelDirectory(&home), std::string(getenv("HOME")));
 }
 
+TEST_F(FilePanelTest, TypingInTheListSelectsByName)
+{
+	struct Case {
+		const char* typed;
+		const char* selected;
+	};
+	const Case cases[] = {{"g", "gamma.png"}, {"b", "Beta.cpp"}, {"L", "link.txt"}, {"s", "sub"}};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.typed);
+		entry_ref dir = DirRef();
+		BFilePanel panel(B_OPEN_PANEL, &fTarget, &dir, 0, false);
+		panel.Show();
+		kit::test::SendKeyDown(panel.Window(), c.typed);
+		ASSERT_TRUE(kit::test::Sync(panel.Window()));
+		panel.Rewind();
+		entry_ref ref;
+		ASSERT_EQ(panel.GetNextSelectedRef(&ref), B_OK);
+		EXPECT_STREQ(ref.name, c.selected);
+	}
+	// Backspace goes to the enclosing folder.
+	entry_ref sub;
+	ASSERT_EQ(get_ref_for_path((fDir + "/sub").c_str(), &sub), B_OK);
+	BFilePanel panel(B_OPEN_PANEL, &fTarget, &sub);
+	panel.Show();
+	kit::test::SendKeyDown(panel.Window(), "\x08");
+	ASSERT_TRUE(kit::test::Sync(panel.Window()));
+	EXPECT_EQ(kit::PanelDirectory(&panel), fDir);
+}
+
 } // namespace
