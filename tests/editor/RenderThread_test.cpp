@@ -476,3 +476,51 @@ TEST_F(RenderTest, GrowingTheViewRendersOnlyTheNewStrip)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RenderTest, ScrollingToAPositionCentresItsLine)
+{
+	Open(Lines(400, "row"));
+	Locked([&] {
+		BMapView* view = View();
+		BPoint before = view->targetScroll;
+		view->MyScrollTo(-1L);
+		EXPECT_EQ(view->targetScroll, before);
+		long pos = 1 + 4 * 200 + 2;
+		float x, y;
+		doc->Lock();
+		view->layout->Target(view, view->lh, view->fh, doc);
+		view->layout->Locate(pos, x, y);
+		doc->Unlock();
+		view->MyScrollTo(pos);
+		EXPECT_EQ(view->targetScroll, BPoint(x - 0.75f * view->width, y - 0.5f * (480 - view->lh)));
+		EXPECT_EQ(window->scrollH->Value(), 0);
+		EXPECT_EQ(window->scrollV->Value(), y - 0.5f * (480 - view->lh));
+	});
+	ASSERT_TRUE(window->Settle());
+	EXPECT_EQ(View()->scroll.y, floorf(window->scrollV->Value()));
+}
+
+TEST_F(RenderTest, APulseAfterAnEditRecomputesTheScrollRange)
+{
+	Open(Lines(10, "row"));
+	doc->Lock();
+	doc->MoveTo(144, 1);
+	std::string more = Lines(300, "more");
+	doc->AddCharReal(144, more.data(), (long)more.size());
+	doc->Unlock();
+	window->Notice(LINES_CHANGED_NOTICE, 1, (int32)more.size(), 144);
+	ASSERT_TRUE(window->Settle());
+	float lh = View()->lh;
+	Locked([&] {
+		EXPECT_TRUE(View()->scrollersStale);
+		View()->Pulse();
+		EXPECT_FALSE(View()->scrollersStale);
+		float minimum, maximum;
+		window->scrollV->GetRange(&minimum, &maximum);
+		EXPECT_EQ(maximum, 310 * lh - 480 + 3 * lh);
+	});
+}
+
+} // namespace
