@@ -38,33 +38,72 @@ public:
 		return fWindow;
 	}
 
-	// Reads the CLIPBOARD as UTF8_STRING.
+	// Reads the CLIPBOARD as UTF8_STRING, in INCR chunks when the owner
+	// sends it so.
 	bool ReadClipboard(std::string* text)
 	{
 		Window window = MakeWindow();
 		Atom clipboard = XInternAtom(fDisplay, "CLIPBOARD", False);
 		Atom utf8 = XInternAtom(fDisplay, "UTF8_STRING", False);
+		Atom incr = XInternAtom(fDisplay, "INCR", False);
 		Atom property = XInternAtom(fDisplay, "E2E_PASTE", False);
 		XConvertSelection(fDisplay, clipboard, utf8, property, window, CurrentTime);
 		XFlush(fDisplay);
-		for (int i = 0; i < 500; i++) {
+		text->clear();
+		bool incremental = false;
+		for (int i = 0; i < 2000; i++) {
 			XEvent event;
-			if (XCheckTypedWindowEvent(fDisplay, window, SelectionNotify, &event)) {
+			Atom type;
+			std::string chunk;
+			if (!incremental && XCheckTypedWindowEvent(fDisplay, window, SelectionNotify, &event)) {
 				if (event.xselection.property == None)
 					return false;
-				Atom type;
-				int format;
-				unsigned long count, remaining;
-				unsigned char* data = nullptr;
-				XGetWindowProperty(fDisplay, window, property, 0, 1 << 20, True, AnyPropertyType,
-				                   &type, &format, &count, &remaining, &data);
-				text->assign((const char*)data, count);
-				XFree(data);
-				return type == utf8;
+				Take(window, property, &type, &chunk);
+				// Deleting the INCR property asks for the first chunk.
+				incremental = type == incr;
+				if (!incremental) {
+					*text = chunk;
+					return type == utf8;
+				}
+				continue;
 			}
-			std::this_thread::sleep_for(std::chrono::milliseconds(10));
+			if (incremental && XCheckTypedWindowEvent(fDisplay, window, PropertyNotify, &event)) {
+				if (event.xproperty.atom != property || event.xproperty.state != PropertyNewValue)
+					continue;
+				Take(window, property, &type, &chunk);
+				// A notice of a value already taken finds nothing.
+				if (type == None)
+					continue;
+				if (chunk.empty())
+					return type == utf8;
+				*text += chunk;
+				continue;
+			}
+			std::this_thread::sleep_for(std::chrono::milliseconds(5));
 		}
 		return false;
+	}
+
+	// Reads a property of 8-bit items whole and deletes it.
+	void Take(Window window, Atom property, Atom* type, std::string* data)
+	{
+		data->clear();
+		long offset = 0;
+		while (true) {
+			int format;
+			unsigned long count, remaining;
+			unsigned char* bytes = nullptr;
+			if (XGetWindowProperty(fDisplay, window, property, offset, 1 << 20, True,
+			                       AnyPropertyType, type, &format, &count, &remaining,
+			                       &bytes) != Success)
+				return;
+			size_t item = format == 32 ? sizeof(long) : (size_t)format / 8;
+			data->append((const char*)bytes, count * item);
+			offset += (long)(count * (format / 8) / 4);
+			XFree(bytes);
+			if (remaining == 0)
+				return;
+		}
 	}
 
 	// Takes the CLIPBOARD and serves the text until destroyed; texts longer

@@ -271,6 +271,22 @@ TEST_F(X11BackendTest, ClipboardGoesToOtherClients)
 	EXPECT_EQ(text, read);
 }
 
+TEST_F(X11BackendTest, BigCopiesGoOutInChunks)
+{
+	// More than one request can carry: the server's request limit is 16 MB.
+	std::string text;
+	text.reserve(20 << 20);
+	for (int line = 0; text.size() < (20u << 20); line++)
+		text += "copied line " + std::to_string(line) + " of a very big file\n";
+	kit::Display().SetClipboard({{"text/plain", text}});
+	OtherClient other;
+	ASSERT_NE(nullptr, other.XDisplay());
+	std::string read;
+	ASSERT_TRUE(other.ReadClipboard(&read));
+	EXPECT_EQ(text.size(), read.size());
+	EXPECT_TRUE(text == read);
+}
+
 TEST_F(X11BackendTest, ClipboardComesFromOtherClients)
 {
 	kit::Display().SetClipboard({{"text/plain", "ours"}});

@@ -419,6 +419,17 @@ void X11Backend::_Handle(XEvent& event)
 				_HandleIncrementalProperty(event.xproperty);
 				return;
 			}
+			if (_ContinueTransfer(event.xproperty))
+				return;
+			break;
+		case DestroyNotify:
+			// A requestor that went away takes its transfer with it.
+			for (size_t i = 0; i < fOutgoing.size(); i++) {
+				if (fOutgoing[i].requestor == event.xdestroywindow.window) {
+					fOutgoing.erase(fOutgoing.begin() + i);
+					break;
+				}
+			}
 			break;
 		case MappingNotify:
 			XRefreshKeyboardMapping(&event.xmapping);
@@ -926,7 +937,7 @@ void X11Backend::_HandleSelectionRequest(XSelectionRequestEvent& request)
 			size_t limit = (size_t)XExtendedMaxRequestSize(fDisplay) * 4;
 			if (limit == 0)
 				limit = (size_t)XMaxRequestSize(fDisplay) * 4;
-			if (bytes != nullptr && bytes->size() + 1024 < limit) {
+			if (bytes != nullptr) {
 				std::string converted;
 				const std::string* out = bytes;
 				if (request.target == fAtoms.string) {
@@ -944,13 +955,53 @@ void X11Backend::_HandleSelectionRequest(XSelectionRequestEvent& request)
 					}
 					out = &converted;
 				}
-				XChangeProperty(fDisplay, request.requestor, property, type, 8, PropModeReplace,
-				                (const unsigned char*)out->data(), (int)out->size());
+				if (out->size() + 1024 < limit) {
+					XChangeProperty(fDisplay, request.requestor, property, type, 8, PropModeReplace,
+					                (const unsigned char*)out->data(), (int)out->size());
+				} else {
+					// Too big for one request: in chunks, each after the
+					// requestor deleted the one before (ICCCM INCR).
+					Outgoing transfer;
+					transfer.requestor = request.requestor;
+					transfer.property = property;
+					transfer.type = type;
+					transfer.data = *out;
+					transfer.chunk = std::min<size_t>(limit / 2, 1 << 20);
+					XSelectInput(fDisplay, request.requestor,
+					             PropertyChangeMask | StructureNotifyMask);
+					long size = (long)out->size();
+					XChangeProperty(fDisplay, request.requestor, property, fAtoms.incr, 32,
+					                PropModeReplace, (const unsigned char*)&size, 1);
+					fOutgoing.push_back(std::move(transfer));
+				}
 				reply.xselection.property = property;
 			}
 		}
 	}
 	XSendEvent(fDisplay, request.requestor, False, NoEventMask, &reply);
+}
+
+bool X11Backend::_ContinueTransfer(XPropertyEvent& event)
+{
+	for (size_t i = 0; i < fOutgoing.size(); i++) {
+		Outgoing& transfer = fOutgoing[i];
+		if (transfer.requestor != event.window || transfer.property != event.atom)
+			continue;
+		if (event.state != PropertyDelete)
+			return true;
+		size_t count = std::min(transfer.chunk, transfer.data.size() - transfer.sent);
+		XChangeProperty(fDisplay, transfer.requestor, transfer.property, transfer.type, 8,
+		                PropModeReplace, (const unsigned char*)transfer.data.data() + transfer.sent,
+		                (int)count);
+		transfer.sent += count;
+		// The empty chunk ends the transfer.
+		if (count == 0) {
+			XSelectInput(fDisplay, transfer.requestor, NoEventMask);
+			fOutgoing.erase(fOutgoing.begin() + i);
+		}
+		return true;
+	}
+	return false;
 }
 
 void X11Backend::SetClipboard(const std::vector<std::pair<std::string, std::string>>& data)
@@ -1020,11 +1071,13 @@ void X11Backend::_HandleIncrementalProperty(XPropertyEvent& event)
 		return;
 	::Atom type;
 	std::string chunk;
-	bool ok = _ReadProperty(fUtilityWindow, fAtoms.selectionProperty, &type, &chunk);
+	// A notice of a value already taken finds nothing.
+	if (!_ReadProperty(fUtilityWindow, fAtoms.selectionProperty, &type, &chunk))
+		return;
 	XDeleteProperty(fDisplay, fUtilityWindow, fAtoms.selectionProperty);
-	if (!ok || chunk.empty()) {
+	if (chunk.empty()) {
 		fRequest.done = true;
-		fRequest.ok = ok;
+		fRequest.ok = true;
 		fRequest.type = type;
 		fClipChanged.notify_all();
 		return;

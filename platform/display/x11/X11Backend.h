@@ -148,6 +148,7 @@ private:
 	void _HandleSelectionRequest(XSelectionRequestEvent& event);
 	void _HandleSelectionNotify(XSelectionEvent& event);
 	void _HandleIncrementalProperty(XPropertyEvent& event);
+	bool _ContinueTransfer(XPropertyEvent& event);
 	void _HandleDrop(X11Window* window, XSelectionEvent& event);
 	void _SendDnd(Window to, ::Atom type, Window from, long flags, long action);
 	void _Deliver(X11Window* window, BMessage* message);
@@ -202,6 +203,17 @@ private:
 		::Atom type = 0;
 		std::string data;
 	} fRequest;
+
+	// Big clipboard contents on their way to other clients (display thread).
+	struct Outgoing {
+		Window requestor = 0;
+		::Atom property = 0;
+		::Atom type = 0;
+		std::string data;
+		size_t sent = 0;
+		size_t chunk = 0;
+	};
+	std::vector<Outgoing> fOutgoing;
 
 	// A drop under way.
 	Window fDndSource = 0;
