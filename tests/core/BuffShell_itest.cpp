@@ -254,6 +254,11 @@ TEST_F(ShellTest, SecondCommandWhileOneRunsIsRefused)
 
 TEST_F(ShellTest, NoPipeIsReportedAndTheDocumentCarriesOn)
 {
+#ifdef __SANITIZE_ADDRESS__
+	// The sanitizer runtime makes pipes of its own to check memory; with no
+	// descriptor free it reports errors that are not there.
+	GTEST_SKIP() << "needs free descriptors under the sanitizers";
+#endif
 	struct rlimit saved;
 	getrlimit(RLIMIT_NOFILE, &saved);
 	// No descriptor below the limit is free, so no pipe can be made.
