@@ -82,6 +82,9 @@ public:
 		status_t result;
 		wait_for_thread(renderThread, &result);
 		Lock();
+		// A list does not own its items.
+		while (hintList->CountItems() > 0)
+			delete hintList->RemoveItem(hintList->CountItems() - 1);
 		Quit();
 	}
 
