@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -91,10 +92,13 @@ class XvfbSession {
 public:
 	explicit XvfbSession(int width = 1280, int height = 1024)
 	{
-		char folder[] = "/tmp/vorn-e2e-XXXXXX";
-		if (mkdtemp(folder) == nullptr)
+		RemoveFoldersOfEndedSessions();
+		std::string pattern = "/tmp/vorn-e2e-" + std::to_string(getpid()) + "-XXXXXX";
+		std::vector<char> folder(pattern.begin(), pattern.end());
+		folder.push_back('\0');
+		if (mkdtemp(folder.data()) == nullptr)
 			return;
-		fFolder = folder;
+		fFolder = folder.data();
 		int fds[2];
 		if (pipe(fds) != 0)
 			return;
@@ -178,6 +182,25 @@ public:
 	}
 
 private:
+	// Folders of test programs that ended without cleaning up (killed, or
+	// gone through _exit): their process id is in the name.
+	static void RemoveFoldersOfEndedSessions()
+	{
+		DIR* tmp = opendir("/tmp");
+		if (tmp == nullptr)
+			return;
+		const std::string prefix = "vorn-e2e-";
+		while (dirent* entry = readdir(tmp)) {
+			std::string name = entry->d_name;
+			if (name.compare(0, prefix.size(), prefix) != 0)
+				continue;
+			long pid = strtol(name.c_str() + prefix.size(), nullptr, 10);
+			if (pid > 0 && kill((pid_t)pid, 0) != 0 && errno == ESRCH)
+				RunProgram({"rm", "-rf", "/tmp/" + name});
+		}
+		closedir(tmp);
+	}
+
 	pid_t fPid = -1;
 	std::string fDisplay;
 	std::string fFolder;
