@@ -524,3 +524,29 @@ TEST_F(RenderTest, APulseAfterAnEditRecomputesTheScrollRange)
 }
 
 } // namespace
+
+namespace {
+
+// An update from the platform paints the document directly, and the caret
+// inside it stays drawn.
+TEST_F(RenderTest, UpdatesPaintDirectlyAndKeepTheCaret)
+{
+	Open(Lines(12, "    ") + "\n");
+	doc->Lock();
+	doc->MoveTo(DEFAULT_CURSOR, 61);
+	doc->Unlock();
+	window->Notice(CURSOR_MOVED_NOTICE, 61, 61, DEFAULT_CURSOR);
+	ASSERT_TRUE(window->Settle());
+	float lh = View()->lh;
+	auto caretPixel = [&] { return kit::test::PixelAt(window, 3, (int32)(12 * lh + 2)).red; };
+	ASSERT_EQ(caretPixel(), 0);
+
+	Silently(6, 'X');
+	EXPECT_FALSE(Inked(2));
+	Locked([&] { View()->Invalidate(); });
+	ASSERT_TRUE(kit::test::Sync(window));
+	EXPECT_TRUE(Inked(2));
+	EXPECT_EQ(caretPixel(), 0);
+}
+
+} // namespace
