@@ -185,6 +185,7 @@ public:
 	float insetBottom = 2;
 
 	bool caretShown = true;
+	bool windowActive = false;
 	bool pulseAdded = false;
 	bool tracking = false;
 	int32 clickUnit = 1;
@@ -1150,6 +1151,10 @@ void BTextView::MouseMoved(BPoint where, uint32 transit, const BMessage* dragMes
 
 void BTextView::WindowActivated(bool active)
 {
+	// A repeated report of the same state does not restart the blinking.
+	if (active == fData->windowActive)
+		return;
+	fData->windowActive = active;
 	fData->caretShown = true;
 	if (fData->selStart != fData->selEnd)
 		fData->InvalidateRange(fData->selStart, fData->selEnd);

@@ -327,24 +327,33 @@ TEST_F(TextViewWindowTest, HighlightInvertsTheRangeUntilItIsRedrawn)
 
 TEST_F(TextViewWindowTest, TheCaretBlinksOnPulses)
 {
+	// The test gives the pulses itself.
+	window->SetPulseRate(0);
 	ShowAndSettle();
+	// The caret shows in the active window only.
+	kit::test::SendActivated(window, true);
+	Settle();
 	BPoint caret;
 	Locked([&] {
-		text->SetText("ab");
-		text->Select(1, 1);
+		// Between two spaces no glyph touches the caret's column.
+		text->SetText("a   b");
+		text->Select(2, 2);
 		text->MakeFocus(true);
 		EXPECT_NE(text->Flags() & B_PULSE_NEEDED, 0u) << "a focused text view asks for pulses";
 		float height;
-		caret = text->ConvertToScreen(text->PointAt(1, &height) + BPoint(0, height / 2)) -
-		        window->Frame().LeftTop();
+		BPoint at = text->PointAt(2, &height);
+		caret = text->ConvertToScreen(at + BPoint(0, height / 2)) - window->Frame().LeftTop();
 	});
 	Settle();
 	rgb_color background = ui_color(B_DOCUMENT_BACKGROUND_COLOR);
-	auto caretShown = [&] { return !SameColor(Pixel((int32)caret.x, (int32)caret.y), background); };
+	// Lets the window draw what is pending, then looks at the caret's pixel.
+	auto caretShown = [&] {
+		Settle();
+		return !SameColor(Pixel((int32)caret.x, (int32)caret.y), background);
+	};
 	EXPECT_TRUE(caretShown());
 	for (int32 i = 0; i < 4; i++) {
 		Locked([&] { text->Pulse(); });
-		Settle();
 		EXPECT_EQ(caretShown(), i % 2 == 1) << "pulse " << i;
 	}
 	Locked([&] { text->MakeFocus(false); });
