@@ -9,6 +9,7 @@
 #include "syntax/Schemes.h"
 #include "tests/editor/support/EditorTestWindow.h"
 
+#include "Artifacts.h"
 #include "XvfbSession.h"
 
 #include <Application.h>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -91,7 +93,13 @@ protected:
 	bool Screenshot(e2e::Screenshot* shot, const std::string& keepAs = "")
 	{
 		sWindow->Settle();
-		return e2e::SharedSession().TakeScreenshot(shot, keepAs);
+		if (!e2e::SharedSession().TakeScreenshot(shot, keepAs))
+			return false;
+		if (!keepAs.empty())
+			std::filesystem::copy_file(e2e::SharedSession().Folder() + "/" + keepAs,
+			                           e2e::ArtifactDir() + "/" + keepAs,
+			                           std::filesystem::copy_options::overwrite_existing);
+		return true;
 	}
 
 	long Pos(long slot)
