@@ -16,8 +16,10 @@ const float kLabelPadding = 3;
 } // namespace
 
 BBox::BBox(BRect frame, const char* name, uint32 resizingMode, uint32 flags, border_style border)
-    : BView(frame, name, resizingMode, flags | B_WILL_DRAW | B_FRAME_EVENTS), fLabel(NULL),
-      fLabelView(NULL), fStyle(border)
+    // A box takes no focus of its own: Tab goes on to the views inside it.
+    : BView(frame, name, resizingMode,
+            (flags | B_WILL_DRAW | B_FRAME_EVENTS) & ~(B_NAVIGABLE | B_NAVIGABLE_JUMP)),
+      fLabel(NULL), fLabelView(NULL), fStyle(border)
 {
 	BFont font(be_bold_font);
 	SetFont(&font);

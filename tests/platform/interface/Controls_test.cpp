@@ -273,12 +273,15 @@ TEST_F(ControlsTest, TextControlKeepsOneLineAndScrollsToTheCaret)
 	});
 }
 
+// The box around the check box is passed over: it has nothing to type into.
 TEST_F(ControlsTest, TabMovesThroughNavigableViewsAndSkipsDisabledOnes)
 {
 	BTextControl* field = Add(new BTextControl(BRect(10, 10, 200, 30), "field", "Field", "", NULL));
 	BButton* button = Add(new BButton(BRect(10, 40, 90, 60), "button", "Button", NULL));
 	BCheckBox* disabled = Add(new BCheckBox(BRect(10, 70, 90, 90), "disabled", "Off", NULL));
-	BCheckBox* box = Add(new BCheckBox(BRect(10, 100, 90, 120), "box", "Box", NULL));
+	BBox* frame = Add(new BBox(BRect(5, 95, 150, 125), "frame"));
+	BCheckBox* box = new BCheckBox(BRect(5, 5, 85, 25), "box", "Box", NULL);
+	frame->AddChild(box);
 	Add(new BView(BRect(10, 130, 20, 140), "plain", B_FOLLOW_NONE, B_WILL_DRAW));
 	Locked([&] { disabled->SetEnabled(false); });
 	ShowAndSettle();
