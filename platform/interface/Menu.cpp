@@ -256,7 +256,42 @@ MenuWindow::MenuWindow(BMenu* menu, MenuTracker* tracker)
 	data->Layout();
 	menu->MoveTo(0, 0);
 	menu->ResizeTo(data->preferredWidth, data->preferredHeight);
-	ResizeTo(data->preferredWidth, data->preferredHeight);
+	// A menu taller than the screen shows a part of itself and scrolls.
+	float screenHeight = BScreen(this).Frame().Height();
+	ResizeTo(data->preferredWidth, std::min(data->preferredHeight, screenHeight));
+}
+
+float MenuWindow::ScrollLimit() const
+{
+	return std::max(0.0f, fMenu->Frame().Height() - Bounds().Height());
+}
+
+float MenuWindow::ScrollOffset() const
+{
+	return -fMenu->Frame().top;
+}
+
+bool MenuWindow::ScrollBy(float dy)
+{
+	float offset = std::min(std::max(ScrollOffset() + dy, 0.0f), ScrollLimit());
+	if (offset == ScrollOffset())
+		return false;
+	fMenu->MoveTo(0, -offset);
+	fMenu->Invalidate();
+	return true;
+}
+
+void MenuWindow::ScrollToItem(BMenuItem* item)
+{
+	if (item == nullptr || ScrollLimit() <= 0)
+		return;
+	BRect frame = item->Frame();
+	float top = ScrollOffset() + kScrollBand;
+	float bottom = ScrollOffset() + Bounds().Height() - kScrollBand;
+	if (frame.top < top)
+		ScrollBy(frame.top - top);
+	else if (frame.bottom > bottom)
+		ScrollBy(frame.bottom - bottom);
 }
 
 void MenuWindow::DispatchMessage(BMessage* message, BHandler* handler)
@@ -281,11 +316,20 @@ void MenuWindow::Place(BPoint where, BRect avoid, bool beside)
 		// A submenu goes to the left of its item; anything else is pushed in.
 		x = beside && avoid.IsValid() ? avoid.left - width - 1 : screen.right - width;
 	}
-	if (y + height > screen.bottom) {
-		if (!beside && avoid.IsValid() && avoid.top - height - 1 >= screen.top)
-			y = avoid.top - height - 1;
-		else
-			y = screen.bottom - height;
+	if (!beside && avoid.IsValid() && y + height > screen.bottom) {
+		// Below its title if it fits, else above; a menu that fits on neither
+		// side takes the larger one and scrolls.
+		float below = screen.bottom - y;
+		float above = avoid.top - 1 - screen.top;
+		if (height > below && height <= above) {
+			y = avoid.top - 1 - height;
+		} else if (height > below) {
+			height = std::max(below, above);
+			y = below >= above ? y : avoid.top - 1 - height;
+			ResizeTo(width, height);
+		}
+	} else if (y + height > screen.bottom) {
+		y = screen.bottom - height;
 	}
 	x = std::max(x, screen.left);
 	y = std::max(y, screen.top);
@@ -466,6 +510,31 @@ void BMenu::Draw(BRect updateRect)
 	rgb_color background = ui_color(B_MENU_BACKGROUND_COLOR);
 	SetLowColor(background);
 	fMenuData->DrawItems(updateRect);
+	if (fMenuData->window != nullptr && fMenuData->window->ScrollLimit() > 0) {
+		// Bands with arrows where more items lie beyond the window's edge.
+		kit::MenuWindow* window = fMenuData->window;
+		float top = window->ScrollOffset();
+		float bottom = top + window->Bounds().Height();
+		float middle = floorf((bounds.left + bounds.right) / 2);
+		if (top > 0) {
+			BRect band(bounds.left, top, bounds.right, top + kit::kScrollBand - 1);
+			SetHighColor(background);
+			FillRect(band);
+			SetHighColor(ui_color(B_MENU_ITEM_TEXT_COLOR));
+			FillTriangle(BPoint(middle - 4, top + 8), BPoint(middle + 4, top + 8),
+			             BPoint(middle, top + 4));
+		}
+		if (top < window->ScrollLimit()) {
+			BRect band(bounds.left, bottom - kit::kScrollBand + 1, bounds.right, bottom);
+			SetHighColor(background);
+			FillRect(band);
+			SetHighColor(ui_color(B_MENU_ITEM_TEXT_COLOR));
+			FillTriangle(BPoint(middle - 4, bottom - 8), BPoint(middle + 4, bottom - 8),
+			             BPoint(middle, bottom - 4));
+		}
+		bounds.top = top;
+		bounds.bottom = bottom;
+	}
 	if (fMenuData->window != nullptr) {
 		// The frame of a menu in its own window: a dark outline with a bevel.
 		SetHighColor(tint_color(background, B_DARKEN_4_TINT));

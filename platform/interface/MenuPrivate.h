@@ -83,6 +83,9 @@ public:
 // The window a menu opens in.
 class MenuTracker;
 
+// Height of the bands at the edges of a scrolling menu.
+const float kScrollBand = 12;
+
 class MenuWindow : public BWindow {
 public:
 	MenuWindow(BMenu* menu, MenuTracker* tracker);
@@ -92,6 +95,12 @@ public:
 	void Place(BPoint where, BRect avoid, bool beside);
 	// Takes the menu out and quits; the caller holds the lock.
 	void Close();
+
+	// A menu taller than the screen scrolls in its window.
+	float ScrollLimit() const;
+	float ScrollOffset() const;
+	bool ScrollBy(float dy);
+	void ScrollToItem(BMenuItem* item);
 
 	BMenu* fMenu;
 	MenuTracker* fTracker;
@@ -137,6 +146,9 @@ private:
 
 	bool NextEvent(MenuEvent* event);
 	bool TakeQueued(MenuEvent* event);
+	// Scrolls a menu taller than the screen when the pointer rests on one of
+	// its edges; true when it scrolled.
+	bool AutoScroll(BPoint where);
 	bool ReadPointer(BPoint* where, uint32* buttons);
 	void HandlePointer(const MenuEvent& event);
 	void HandleKey(const MenuEvent& event);

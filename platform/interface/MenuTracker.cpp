@@ -240,10 +240,34 @@ void MenuTracker::SelectNext(int32 level, int32 direction)
 		if (data->Selectable(item) ||
 		    (item->Submenu() != nullptr && dynamic_cast<BSeparatorItem*>(item) == nullptr)) {
 			data->Select(item);
+			if (fLevels[level].window != nullptr)
+				fLevels[level].window->ScrollToItem(item);
 			break;
 		}
 	}
 	UnlockLevel(level);
+}
+
+bool MenuTracker::AutoScroll(BPoint where)
+{
+	for (int32 level = (int32)fLevels.size() - 1; level >= 0; level--) {
+		MenuWindow* window = fLevels[level].window;
+		if (window == nullptr || !window->Lock())
+			continue;
+		BRect frame = window->Frame();
+		bool inside = frame.Contains(where);
+		bool scrolled = false;
+		if (inside && window->ScrollLimit() > 0) {
+			if (where.y < frame.top + kScrollBand)
+				scrolled = window->ScrollBy(-8);
+			else if (where.y > frame.bottom - kScrollBand)
+				scrolled = window->ScrollBy(8);
+		}
+		window->Unlock();
+		if (inside)
+			return scrolled;
+	}
+	return false;
 }
 
 void MenuTracker::SwitchBarItem(int32 direction)
@@ -384,6 +408,8 @@ bool MenuTracker::NextEvent(MenuEvent* event)
 		bool changed = (buttons != 0) != (fButtons != 0);
 		unexplained = changed ? unexplained + 1 : 0;
 		bool moved = fabsf(where.x - fLast.x) >= 1 || fabsf(where.y - fLast.y) >= 1;
+		if (AutoScroll(where))
+			moved = true;
 		if (moved || unexplained >= 3) {
 			event->kind = MenuEvent::kPointer;
 			event->where = where;
@@ -402,6 +428,15 @@ void MenuTracker::HandlePointer(const MenuEvent& event)
 		BMenu* menu = fLevels[level].menu;
 		MenuData* data = MenuData::Of(menu);
 		item = data->ItemAt(menu->ConvertFromScreen(event.where));
+		// The bands of a scrolling menu scroll; they choose nothing.
+		MenuWindow* window = fLevels[level].window;
+		if (window != nullptr && window->ScrollLimit() > 0) {
+			BRect frame = window->Frame();
+			if ((event.where.y < frame.top + kScrollBand && window->ScrollOffset() > 0) ||
+			    (event.where.y > frame.bottom - kScrollBand &&
+			     window->ScrollOffset() < window->ScrollLimit()))
+				item = nullptr;
+		}
 		if (item == nullptr && data->isFieldBar && !data->items.empty())
 			item = data->items[0];
 		UnlockLevel(level);

@@ -181,6 +181,13 @@ public:
 		tools->AddItem(new BMenuItem("Open Panel", new BMessage(kShowOpen)));
 		tools->AddItem(new BMenuItem("Save Panel", new BMessage(kShowSave)));
 		bar->AddItem(tools);
+		BMenu* fonts = new BMenu("Fonts");
+		for (int i = 1; i <= 80; i++) {
+			char label[32];
+			snprintf(label, sizeof(label), "Font family %d", i);
+			fonts->AddItem(new BMenuItem(label, new BMessage(kWrap)));
+		}
+		bar->AddItem(fonts);
 		AddChild(bar);
 		context = new ContextView(BRect(0, bar->Frame().bottom + 1, 499, 299));
 		AddChild(context);
@@ -441,6 +448,35 @@ TEST_F(MenusE2ETest, ClickingOutsideClosesThePopUp)
 	ASSERT_TRUE(Click(150, 350));
 	ASSERT_TRUE(WaitUntil([&] { return !context->Choices().empty(); }));
 	EXPECT_EQ(context->Choices()[0], "");
+}
+
+TEST_F(MenusE2ETest, ALongMenuScrollsWhileThePointerRestsOnItsEdge)
+{
+	BMenu* fonts = fWindow->bar->SubmenuAt(3);
+	ASSERT_TRUE(Click((int)fTitles[3].x, (int)fTitles[3].y));
+	ASSERT_TRUE(WaitUntil([&] { return fonts->Window() != nullptr; }));
+	BWindow* window = fonts->Window();
+	ASSERT_TRUE(window->Lock());
+	BRect frame = window->Frame();
+	window->Unlock();
+	EXPECT_LE(frame.bottom, 1023);
+	// Rest on the bottom band until the last item shows.
+	ASSERT_TRUE(Move((int)(frame.left + frame.right) / 2, (int)frame.bottom - 4));
+	ASSERT_TRUE(WaitUntil(
+	    [&] {
+		    return static_cast<kit::MenuWindow*>(window)->ScrollOffset() >=
+		           static_cast<kit::MenuWindow*>(window)->ScrollLimit();
+	    },
+	    10000));
+	ASSERT_TRUE(Move((int)(frame.left + frame.right) / 2, (int)frame.bottom - 40));
+	Pause();
+	Shot("menus_scrolled.png");
+	BPoint where;
+	ASSERT_TRUE(ItemCenter(fonts, "Font family 80", &where));
+	EXPECT_LT(where.y, frame.bottom);
+	ASSERT_TRUE(Click((int)where.x, (int)where.y));
+	ASSERT_TRUE(WaitUntil([&] { return !fWindow->Messages().empty(); }));
+	EXPECT_EQ(fWindow->Messages()[0].GetInt32("index", -1), 79);
 }
 
 TEST_F(MenusE2ETest, AlertFromAMenuAnswersEnterWithTheDefaultButton)

@@ -7,6 +7,7 @@
 #include <PopUpMenu.h>
 #include <Window.h>
 
+#include "platform/display/headless/HeadlessBackend.h"
 #include "platform/display/headless/TestSupport.h"
 #include "platform/interface/MenuPrivate.h"
 
@@ -607,6 +608,48 @@ TEST_F(MenuTest, MenuFieldShowsTheChoiceMadeInItsPopUp)
 	plain->AddChild(new BMenuField(BRect(0, 0, 90, 20), "f", "", new BPopUpMenu("p")));
 	EXPECT_EQ(plain->KeyMenuBar(), nullptr);
 	plain->Quit();
+}
+
+TEST_F(MenuTest, MenusTallerThanTheScreenScrollToTheSelection)
+{
+	kit::test::Headless().SetScreenSize(640, 240);
+	BPopUpMenu* popup = new BPopUpMenu("fonts", false, false);
+	for (int i = 0; i < 40; i++) {
+		char label[32];
+		snprintf(label, sizeof(label), "Family %d", i);
+		popup->AddItem(new BMenuItem(label, nullptr));
+	}
+	std::vector<uint32> keys(25, B_DOWN_ARROW);
+	keys.push_back(B_ENTER);
+	float windowHeight = 0, offset = 0;
+	bool selectedVisible = false;
+	auto step = std::make_shared<size_t>(0);
+	kit::SetMenuScript([&, keys, step](kit::MenuTracker& tracker, kit::MenuEvent* event) {
+		if (*step == keys.size() - 1) {
+			// Before Enter: the window fits the screen and shows the selection.
+			BWindow* window = tracker.OpenMenu(0)->Window();
+			window->Lock();
+			windowHeight = window->Bounds().Height();
+			kit::MenuWindow* menuWindow = static_cast<kit::MenuWindow*>(window);
+			offset = menuWindow->ScrollOffset();
+			BRect item = popup->ItemAt(24)->Frame();
+			selectedVisible = item.top >= offset && item.bottom <= offset + windowHeight;
+			window->Unlock();
+		}
+		if (*step >= keys.size())
+			return false;
+		event->kind = kit::MenuEvent::kKey;
+		event->key = keys[(*step)++];
+		return true;
+	});
+	BMenuItem* chosen = popup->Go(BPoint(10, 10), false, true);
+	kit::test::Headless().SetScreenSize(1920, 1080);
+	ASSERT_NE(chosen, nullptr);
+	EXPECT_STREQ(chosen->Label(), "Family 24");
+	EXPECT_LE(windowHeight, 240);
+	EXPECT_GT(offset, 0);
+	EXPECT_TRUE(selectedVisible);
+	delete popup;
 }
 
 TEST(MenuHeadless, GoWithoutAScriptClosesAtOnce)
