@@ -162,7 +162,7 @@ public:
 			delete list->RemoveItem(i);
 	}
 
-	void AllAttachedDone() { ok->MakeDefault(true); }
+	void MakeOkTheDefault() { ok->MakeDefault(true); }
 
 	void MessageReceived(BMessage* message) override
 	{
@@ -233,18 +233,19 @@ protected:
 		ASSERT_TRUE(Session().Ok()) << "Xvfb did not start";
 		fWindow = new ControlsWindow();
 		fWindow->Lock();
-		fWindow->AllAttachedDone();
+		fWindow->MakeOkTheDefault();
 		fWindow->Unlock();
 		fWindow->Show();
-		ASSERT_TRUE(WaitUntil(
-		                [&] {
-			                fWindow->Lock();
-			                bool active = fWindow->IsActive();
-			                fWindow->Unlock();
-			                return active;
-		                },
-		                2000) ||
-		            true);
+		// Without a window manager the window may never be told it is active;
+		// the tests then click into it first.
+		WaitUntil(
+		    [&] {
+			    fWindow->Lock();
+			    bool active = fWindow->IsActive();
+			    fWindow->Unlock();
+			    return active;
+		    },
+		    2000);
 		Pause();
 	}
 
@@ -339,7 +340,6 @@ TEST_F(ControlsE2ETest, TypingTabAndTheDefaultButton)
 	ASSERT_TRUE(Click(fWindow->Centre(fWindow->name->TextView())));
 	Pause();
 	EXPECT_TRUE(Read<bool>([&] { return fWindow->name->TextView()->IsFocus(); }));
-	ASSERT_TRUE(Session().XDoTool({"key", "ctrl+a"}) || true);
 	ASSERT_TRUE(Session().XDoTool({"key", "End"}));
 	ASSERT_TRUE(Session().XDoTool({"type", "--delay", "30", " Studio"}));
 	ASSERT_TRUE(WaitUntil([&] {
