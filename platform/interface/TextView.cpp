@@ -191,12 +191,10 @@ public:
 	int32 clickUnit = 1;
 	int32 unitFrom = 0;
 	int32 unitTo = 0;
-	bigtime_t lastClick = 0;
 
 	float maxWidth = 0;
 	bool maxWidthValid = true;
 	UndoRecord undo;
-	bool recordingUndo = false;
 	mutable std::vector<float> escapements;
 };
 
@@ -878,9 +876,7 @@ void TextViewData::Type(const char* bytes, int32 length)
 		undo.inserted.append(bytes, length);
 	}
 	undo.open = doesUndo;
-	recordingUndo = true;
 	Replace(selStart, selEnd, bytes, length);
-	recordingUndo = false;
 	selStart = selEnd = caret = anchor = from + length;
 }
 
@@ -895,9 +891,7 @@ void TextViewData::Backspace()
 			undo.removed = SelectedText();
 		}
 		undo.open = doesUndo;
-		recordingUndo = true;
 		Replace(selStart, selEnd, NULL, 0);
-		recordingUndo = false;
 		selStart = selEnd = caret = anchor = from;
 		return;
 	}
@@ -921,9 +915,7 @@ void TextViewData::Backspace()
 		}
 	}
 	undo.open = doesUndo;
-	recordingUndo = true;
 	Replace(from, selStart, NULL, 0);
-	recordingUndo = false;
 	selStart = selEnd = caret = anchor = from;
 }
 
@@ -951,9 +943,7 @@ void TextViewData::ForwardDelete()
 	}
 	undo.open = doesUndo;
 	int32 at = selStart;
-	recordingUndo = true;
 	Replace(selStart, to, NULL, 0);
-	recordingUndo = false;
 	selStart = selEnd = caret = anchor = at;
 }
 
