@@ -405,6 +405,10 @@ bool EnabledChain(BMenuItem* item)
 bool MenuBarShortcut(BMenuBar* bar, uint32 key, uint32 modifiers)
 {
 	modifiers &= B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY;
+	if (key == B_ESCAPE && modifiers == B_COMMAND_KEY) {
+		TrackBar(bar, BPoint(0, 0), true);
+		return true;
+	}
 	BMenuItem* item = FindShortcut(bar, Lower(key), modifiers);
 	if (item == nullptr)
 		return false;

@@ -9,6 +9,34 @@
 
 using kit::MenuData;
 
+namespace kit {
+
+void TrackBar(BMenuBar* bar, BPoint where, bool keyboard)
+{
+	BWindow* window = bar->Window();
+	MenuData* data = MenuData::Of(bar);
+	if (!bar->IsEnabled() || window == NULL || data->tracking || bar->IsHidden())
+		return;
+	window->MenusBeginning();
+	data->layoutValid = false;
+	data->Layout();
+	data->tracking = true;
+	BMenuItem* chosen = NULL;
+	{
+		MenuTracker tracker(bar, window);
+		chosen = tracker.Run(where, false, NULL, keyboard);
+	}
+	data->tracking = false;
+	window->MenusEnded();
+	if (chosen != NULL) {
+		if (chosen->Menu() != NULL && chosen->Menu()->IsRadioMode())
+			chosen->SetMarked(true);
+		chosen->Invoke();
+	}
+}
+
+} // namespace kit
+
 BMenuBar::BMenuBar(BRect frame, const char* name, uint32 resizingMode, menu_layout layout,
                    bool resizeToFit)
     : BMenu(frame, name, resizingMode, B_WILL_DRAW | B_FRAME_EVENTS, layout, resizeToFit),
@@ -70,28 +98,7 @@ void BMenuBar::Draw(BRect updateRect)
 
 void BMenuBar::MouseDown(BPoint where)
 {
-	if (!IsEnabled() || Window() == NULL)
-		return;
-	MenuData* data = MenuData::Of(this);
-	if (data->tracking)
-		return;
-	BWindow* window = Window();
-	window->MenusBeginning();
-	data->layoutValid = false;
-	data->Layout();
-	data->tracking = true;
-	BMenuItem* chosen = NULL;
-	{
-		kit::MenuTracker tracker(this, window);
-		chosen = tracker.Run(where, false, NULL, false);
-	}
-	data->tracking = false;
-	window->MenusEnded();
-	if (chosen != NULL) {
-		if (chosen->Menu() != NULL && chosen->Menu()->IsRadioMode())
-			chosen->SetMarked(true);
-		chosen->Invoke();
-	}
+	kit::TrackBar(this, where, false);
 }
 
 void BMenuBar::FrameResized(float newWidth, float newHeight)

@@ -197,7 +197,12 @@ MenuScript ChooseByLabels(std::vector<std::string> labels);
 bool RunMenuScript(MenuTracker& tracker, MenuEvent* event, bool* ended);
 bool HasMenuScript();
 
-// Command+key reaching a window with a key menu bar.
+// Opens a bar's menus from a press at where (bar coordinates), or from the
+// keyboard, and invokes the choice.
+void TrackBar(BMenuBar* bar, BPoint where, bool keyboard);
+
+// Command+key reaching a window with a key menu bar; Command+Escape opens the
+// bar from the keyboard.
 bool MenuBarShortcut(BMenuBar* bar, uint32 key, uint32 modifiers);
 void InstallMenuHooks();
 

@@ -524,6 +524,36 @@ TEST_F(MenuTest, KeyboardNavigationSkipsSeparatorsAndDisabledItems)
 	}
 }
 
+TEST_F(MenuTest, CommandEscapeOpensTheBarFromTheKeyboard)
+{
+	struct Case {
+		std::vector<uint32> keys;
+		uint32 expected; // 0: nothing
+	};
+	const std::vector<Case> cases = {
+	    {{B_ENTER}, kNew}, // the first item is selected
+	    {{B_DOWN_ARROW, B_ENTER}, kOpen},
+	    {{B_RIGHT_ARROW, B_ENTER}, kCut}, // to the next menu of the bar
+	    {{B_RIGHT_ARROW, B_UP_ARROW, B_RIGHT_ARROW, B_DOWN_ARROW, B_ENTER}, kLarge},
+	    {{B_ESCAPE}, 0},
+	};
+	for (size_t i = 0; i < cases.size(); i++) {
+		SCOPED_TRACE(i);
+		size_t before = fWindow->Codes().size();
+		kit::SetMenuScript(Keys(cases[i].keys));
+		kit::test::SendKeyDown(fWindow, "\x1b", 1, B_COMMAND_KEY);
+		Settle();
+		std::vector<uint32> codes = fWindow->Codes();
+		if (cases[i].expected == 0) {
+			EXPECT_EQ(codes.size(), before);
+		} else {
+			ASSERT_EQ(codes.size(), before + 1);
+			EXPECT_EQ(codes.back(), cases[i].expected);
+		}
+	}
+	EXPECT_EQ(fWindow->MenusBeginningCount(), (int32)cases.size());
+}
+
 // An item that shows a square instead of a label.
 class SquareItem : public BMenuItem {
 public:
