@@ -39,6 +39,20 @@ public:
 		return fMessages;
 	}
 
+	// Waits in the same way until a message with the opcode came.
+	std::vector<BMessage> WaitForOpcode(int32 opcode)
+	{
+		std::unique_lock<std::mutex> guard(fLock);
+		fChanged.wait_for(guard, std::chrono::seconds(20), [&] {
+			for (const BMessage& message : fMessages) {
+				if (message.FindInt32("opcode") == opcode)
+					return true;
+			}
+			return false;
+		});
+		return fMessages;
+	}
+
 private:
 	std::mutex fLock;
 	std::condition_variable fChanged;
@@ -154,10 +168,10 @@ TEST_F(NodeMonitorTest, WatchingTheNodeItself)
 	EXPECT_EQ(got[0].FindInt32("opcode"), B_STAT_CHANGED);
 	EXPECT_EQ(got[0].FindInt64("node"), (int64)file.node);
 
-	size_t before = got.size();
+	// The unlink first changes the link count (a stat change), then removes
+	// the node; wait for the removal itself, not for any next message.
 	ASSERT_EQ(unlink(Path("project/file").c_str()), 0);
-	got = fRecorder->WaitFor(before + 1);
-	ASSERT_GT(got.size(), before);
+	got = fRecorder->WaitForOpcode(B_ENTRY_REMOVED);
 	bool removed = false;
 	for (const BMessage& message : got)
 		removed = removed || message.FindInt32("opcode") == B_ENTRY_REMOVED;
