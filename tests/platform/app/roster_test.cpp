@@ -223,7 +223,11 @@ TEST(RosterChild, WriteMarker)
 	const char* marker = getenv("VORN_TEST_ROSTER_MARKER");
 	if (marker == NULL)
 		GTEST_SKIP() << "runs when launched by Roster.OwnSignatureRunsThisProgramAgain";
-	std::ofstream(marker) << "ran again\n";
+	// Written whole under another name first: the launching test reads the
+	// marker as soon as it exists.
+	std::string part = std::string(marker) + ".part";
+	std::ofstream(part) << "ran again\n";
+	ASSERT_EQ(rename(part.c_str(), marker), 0);
 }
 
 TEST_F(RosterTest, OwnSignatureRunsThisProgramAgain)
