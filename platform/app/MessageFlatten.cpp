@@ -29,6 +29,8 @@
 #include <string.h>
 
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 
 using kit::MessageField;
 
@@ -192,15 +194,15 @@ status_t Parse(const char* data, size_t size, uint32* what, std::vector<MessageF
 	if (uint64(count) * 24 > reader.Left())
 		return B_BAD_DATA;
 	fields.reserve(count);
+	std::unordered_set<std::string> names;
+	names.reserve(count);
 	for (uint32 i = 0; i < count; i++) {
 		MessageField field;
 		status_t status = ParseField(reader, field);
 		if (status != B_OK)
 			return status;
-		for (const MessageField& other : fields) {
-			if (other.name == field.name)
-				return B_BAD_DATA;
-		}
+		if (!names.insert(field.name).second)
+			return B_BAD_DATA;
 		fields.push_back(std::move(field));
 	}
 	return reader.Left() == 0 ? B_OK : B_BAD_DATA;

@@ -466,6 +466,53 @@ TEST(MessageFlatten, RandomBytesNeverCrash)
 	}
 }
 
+// Flattened bytes of a message with count int32 fields named by their index
+// in hexadecimal, each holding its index.
+std::vector<char> ManyFields(uint32 count)
+{
+	std::vector<char> bytes(20);
+	auto put = [&](uint32 value) {
+		const char* start = reinterpret_cast<const char*>(&value);
+		bytes.insert(bytes.end(), start, start + sizeof(value));
+	};
+	for (uint32 i = 0; i < count; i++) {
+		char name[16];
+		int length = snprintf(name, sizeof(name), "%08x", i);
+		put(B_INT32_TYPE);
+		put(1);
+		put(uint32(length));
+		bytes.insert(bytes.end(), name, name + length);
+		put(1);
+		put(4);
+		put(i);
+	}
+	uint32 header[5] = {0, 1, uint32(bytes.size()), 'MANY', count};
+	memcpy(header, "VMsg", 4);
+	memcpy(bytes.data(), header, sizeof(header));
+	return bytes;
+}
+
+TEST(MessageFlatten, HundredsOfThousandsOfFieldsReadBack)
+{
+	// Outside bytes may hold very many fields; reading them must stay
+	// proportional to their size, duplicates included.
+	const uint32 kCount = 200000;
+	std::vector<char> bytes = ManyFields(kCount);
+	BMemoryIO stream(bytes.data(), bytes.size());
+	BMessage message;
+	ASSERT_EQ(message.Unflatten(&stream), B_OK);
+	EXPECT_EQ(message.what, uint32('MANY'));
+	EXPECT_EQ(message.CountNames(B_INT32_TYPE), int32(kCount));
+	EXPECT_EQ(message.GetInt32("00030d3f", -1), int32(kCount - 1));
+
+	// The last field renamed as the first: a duplicate name is refused.
+	const size_t kLastName = bytes.size() - 20;
+	memcpy(bytes.data() + kLastName, "00000000", 8);
+	BMemoryIO again(bytes.data(), bytes.size());
+	BMessage duplicate;
+	EXPECT_EQ(duplicate.Unflatten(&again), B_BAD_DATA);
+}
+
 TEST(Message, BrokenOrDeepMessageFieldsAreHandledLazily)
 {
 	// Bytes that are not a message, stored as one.
