@@ -47,7 +47,7 @@ Buff::Buff()
       root(NULL), scratch(NULL), panel(NULL), command(NULL), scratchSize(0), changes(0),
       pipeRead(0), pipeWrite(0), reader(0), child(0), undo(new CList(100)), undoIndex(0),
       markersOn(1), recording(1), undoFloor(0), windows(new CList(16)), curSlot(DEFAULT_CURSOR),
-      curStats(NULL), fClosing(false)
+      curStats(NULL), fClosing(false), fSavedSinceLoad(false)
 {
 	tagged[0] = '\0';
 	name[0] = '\0';
@@ -422,6 +422,7 @@ void Buff::Undo(BLooper* window, long slot, long& from, long& to, long direction
 	long b = undoIndex;
 	PushMarker(20);
 	markersOn = 0;
+	bool undone = false;
 	for (;;) {
 		b--;
 		if (b < 0) {
@@ -432,6 +433,7 @@ void Buff::Undo(BLooper* window, long slot, long& from, long& to, long direction
 		UndoOp* op = static_cast<UndoOp*>(undo->ItemV(b));
 		if (op->type == UndoOp::MARKER && op->position >= undoFloor)
 			break;
+		undone = true;
 		if (op->type == UndoOp::REMOVE) {
 			Remove(op->position, op->extent);
 			MoveTo(slot, op->position);
@@ -446,8 +448,12 @@ void Buff::Undo(BLooper* window, long slot, long& from, long& to, long direction
 	}
 	markersOn = 1;
 	undoIndex = b;
-	if (b == 0)
+	// Back at the start of the history the text is the file's again, unless
+	// it was saved since; removals do not mark the document themselves.
+	if (b == 0 && !fSavedSinceLoad)
 		Change(0);
+	else if (undone)
+		Change(1);
 }
 
 // #pragma mark - modified state

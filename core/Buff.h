@@ -143,6 +143,8 @@ private:
 	std::atomic<bool> fClosing;
 	// What the last file was read into; leaves point into it.
 	std::vector<char*> fLoadBuffers;
+	// Set by a save: the start of the undo history no longer matches the file.
+	bool fSavedSinceLoad;
 };
 
 #endif

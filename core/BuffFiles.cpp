@@ -88,6 +88,7 @@ void Buff::GetFile(BFile* file)
 	for (int i = 0; i < undo->CountItems(); i++)
 		delete static_cast<UndoOp*>(undo->ItemV(i));
 	undo->Reset();
+	fSavedSinceLoad = false;
 	changes = 0;
 	Balance(&root, 0);
 	// The carets go to the start; the selection marks stay.
@@ -274,6 +275,7 @@ void Buff::PutToEnt()
 		unlink(temporary.c_str());
 		return;
 	}
+	fSavedSinceLoad = true;
 	modified = 1;
 	Change(0);
 }

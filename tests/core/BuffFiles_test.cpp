@@ -313,3 +313,38 @@ TEST_F(BuffFilesTest, PutToDirCreatesOrOverwrites)
 }
 
 } // namespace
+
+// After a save the file on disk holds the text as saved: an undo that takes
+// the document away from it, even back to the start of its history, leaves
+// the document modified, so that quitting still asks.
+TEST_F(BuffFilesTest, UndoAfterASaveLeavesTheDocumentModified)
+{
+	std::string path = fDir.File("undo.txt");
+	WriteAll(path, "base");
+	const struct {
+		const char* what;
+		int typed;
+		int undos;
+		const char* left;
+	} cases[] = {
+	    {"undo back to the start of the history", 1, 1, "base"},
+	    {"undo of one of two typed characters", 2, 1, "basex"},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.what);
+		WriteAll(path, "base");
+		Buff* buff = Load(path);
+		long from = buff->Size(), to = 0;
+		for (int i = 0; i < c.typed; i++) {
+			buff->MoveTo(DEFAULT_CURSOR, buff->Size() - 1);
+			buff->PushMarker(1);
+			buff->AddChar(DEFAULT_CURSOR, "x", 1, 0);
+		}
+		buff->PutToEnt();
+		ASSERT_EQ(buff->modified, 0);
+		for (int i = 0; i < c.undos; i++)
+			buff->Undo(NULL, DEFAULT_CURSOR, from, to, -1);
+		EXPECT_EQ(Text(buff), c.left);
+		EXPECT_NE(buff->modified, 0) << "the file still holds the saved text";
+	}
+}
