@@ -196,10 +196,9 @@ int32 Buff::ReaderFunc(void* document)
 	else
 		snprintf(line, sizeof(line), "  Return Code=%d\n", code);
 
-	if (!buff->LockUnlessClosing()) {
-		close(input);
+	// A closing document waits for this thread and closes the pipe itself.
+	if (!buff->LockUnlessClosing())
 		return 0;
-	}
 	close(input);
 	buff->pipeRead = 0;
 	buff->child = 0;

@@ -2,13 +2,16 @@
 #include "tests/core/DocHarness.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -296,6 +299,58 @@ TEST_F(ShellTest, ClosingTheDocumentEndsItsCommand)
 	for (int i = 0; i < 5000 && RunsInGroup(group); i++)
 		snooze(1000);
 	EXPECT_FALSE(RunsInGroup(group)) << "the command went with its document";
+}
+
+} // namespace
+
+namespace {
+
+// The output pipe of a command is closed once when its document closes: a
+// descriptor that another thread opens in the meantime, and that reuses the
+// pipe's number, stays open.
+TEST_F(ShellTest, ClosingTheDocumentClosesThePipeOnce)
+{
+	Run("$ sleep 30");
+	fBuff->Lock();
+	const int pipe = fBuff->pipeRead;
+	pid_t group = fBuff->child;
+	fBuff->Unlock();
+	ASSERT_GT(pipe, 2);
+	fDoc->WaitFor([group](const std::string&) { return RunsInGroup(group, "sleep"); });
+
+	// Take every free number up to the pipe's, so that the pipe's number is
+	// the next one handed out once it is closed.
+	std::vector<int> held;
+	for (;;) {
+		int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+		ASSERT_GE(fd, 0);
+		if (fd > pipe) {
+			close(fd);
+			break;
+		}
+		held.push_back(fd);
+	}
+	std::atomic<bool> stop(false);
+	std::atomic<int> caught(-1);
+	std::thread taker([&] {
+		while (!stop && caught < 0) {
+			int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+			if (fd == pipe)
+				caught = fd;
+			else if (fd >= 0)
+				close(fd);
+		}
+	});
+	delete fDoc;
+	fDoc = NULL;
+	stop = true;
+	taker.join();
+	if (caught >= 0) {
+		EXPECT_NE(fcntl(caught, F_GETFD), -1) << "the pipe's number was closed a second time";
+		close(caught);
+	}
+	for (int fd : held)
+		close(fd);
 }
 
 } // namespace
