@@ -22,6 +22,8 @@ namespace {
 const long kScratchSize = 0x80000;
 const long kMaxChunk = 64;
 const long kColumnBytes = 2040;
+// How far back a step of one column far into a long line is measured from.
+const long kNearBytes = 64;
 
 std::atomic<int32> sDocuments(1);
 
@@ -206,6 +208,10 @@ void Buff::MoveBy(long slot, long columns, long lines)
 	long p = Clamp(cursor->CalcPlace());
 	nplace* marker = root->FindPrev(LINE_MARKER, p - 1);
 	long line = marker != NULL ? marker->found : 0;
+	// Widths add up, so a step of one column far into a long line is measured
+	// from a character start close by instead of the line start.
+	if (lines == 0 && (columns == 1 || columns == -1) && p - (line + 1) > kColumnBytes / 2)
+		line = CharacterStart(p - kNearBytes) - 1;
 
 	char bytes[kColumnBytes + 2];
 	long before = p - (line + 1);
@@ -223,6 +229,10 @@ void Buff::MoveBy(long slot, long columns, long lines)
 	}
 	marker = root->FindNext(LINE_MARKER, line + 1, 1);
 	long end = marker != NULL ? marker->found : line;
+	if (columns == 65536 && end - line > kColumnBytes) {
+		root->Attach(cursor, Clamp(end));
+		return;
+	}
 
 	long n = end - line;
 	if (n > kColumnBytes)
@@ -250,6 +260,18 @@ void Buff::MoveBy(long slot, long columns, long lines)
 	if (columns == 1 && (remaining == -1 || remaining == -2))
 		pos++;
 	root->Attach(cursor, Clamp(pos));
+}
+
+// The start of the character that holds pos: continuation bytes are passed.
+long Buff::CharacterStart(long pos)
+{
+	for (int i = 0; i < 3 && pos > 1; i++) {
+		char c;
+		if (Fetch(&c, 1, pos) != 1 || (uint8(c) & 0xC0) != 0x80)
+			break;
+		pos--;
+	}
+	return pos;
 }
 
 // #pragma mark - editing

@@ -125,6 +125,7 @@ private:
 	static bool EndsWord(char c);
 	nplace* Cursor(long slot);
 	long Clamp(long pos);
+	long CharacterStart(long pos);
 	long InsertChunk(long slot, const char* text, long n);
 	void PostHint(long pos);
 	void PostToApp(BMessage* message);

@@ -149,6 +149,48 @@ TEST_F(BuffTest, MoveByOverUtf8)
 	EXPECT_EQ(buff->Pos(DEFAULT_CURSOR), 10) << "column 3 of the next line is its end";
 }
 
+// Far into a line longer than the bytes a column computation looks at, one
+// column is still one character: Backspace removes one, the arrows step one
+// and line end reaches the end.
+TEST_F(BuffTest, MovesFarIntoALongLine)
+{
+	std::string line;
+	for (int i = 0; i < 5000; i++)
+		line += char('a' + i % 26);
+	line.replace(2998, 1, "\t");
+	line.replace(4000, 1, "\xc3\xa9");
+	const std::string text = line + "\nnext";
+	const long end = 1 + line.size();
+	struct Case {
+		const char* what;
+		long start;
+		long columns;
+		long expected;
+	} cases[] = {
+	    {"left", 3001, -1, 3000},
+	    {"left over a tab", 3000, -1, 2999},
+	    {"right", 3001, 1, 3002},
+	    {"right passes a tab", 2999, 1, 3000},
+	    {"right over a two-byte character", 4001, 1, 4003},
+	    {"left over a two-byte character", 4003, -1, 4001},
+	    {"line end", 3001, 65536, end},
+	    {"right at the line end goes to the next line", end, 1, end + 1},
+	};
+	for (const Case& c : cases) {
+		Buff* buff = Doc(text.c_str());
+		buff->MoveTo(DEFAULT_CURSOR, c.start);
+		buff->MoveBy(DEFAULT_CURSOR, c.columns, 0);
+		EXPECT_EQ(buff->Pos(DEFAULT_CURSOR), c.expected) << c.what;
+	}
+	Buff* buff = Doc(text.c_str());
+	buff->MoveTo(DEFAULT_CURSOR, 3001);
+	Send(buff, BACKSPACE_MSG);
+	EXPECT_EQ(Text(buff), text.substr(0, 2999) + text.substr(3000));
+	EXPECT_EQ(buff->Pos(DEFAULT_CURSOR), 3000);
+	Send(buff, DELETE_FORWARD_MSG);
+	EXPECT_EQ(Text(buff), text.substr(0, 2999) + text.substr(3001));
+}
+
 TEST_F(BuffTest, LongInsertionsReachTheTreeInSmallPieces)
 {
 	Buff* buff = NewBuff();
