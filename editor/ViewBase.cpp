@@ -149,7 +149,29 @@ long ViewBase::Place(float x, float y)
 	// before it; the point belongs to the line of lo + 1.
 	if (ny != py && y >= ny && y < ny + lineHeight)
 		r = lo + 1;
-	return r;
+	return CharacterEdge(r, x);
+}
+
+bool ViewBase::IsContinuation(long pos)
+{
+	char c;
+	return pos > 0 && pos < storage->length && storage->Fetch(&c, 1, pos) == 1 &&
+	       ((uint8)c & 0xC0) == 0x80;
+}
+
+long ViewBase::CharacterEdge(long pos, float x)
+{
+	if (!IsContinuation(pos))
+		return pos;
+	long start = pos, end = pos;
+	for (int i = 0; i < 3 && IsContinuation(start); i++)
+		start--;
+	for (int i = 0; i < 3 && IsContinuation(end); i++)
+		end++;
+	float sx, sy, ex, ey;
+	Locate(start, sx, sy);
+	Locate(end, ex, ey);
+	return ex - x < x - sx ? end : start;
 }
 
 void ViewBase::Draw(BRect clip, float ox, float oy)

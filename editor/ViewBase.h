@@ -50,6 +50,10 @@ private:
 	long LineStart(long k);
 	long MarkerAfter(long pos);
 	long MarkerBefore(long pos);
+	bool IsContinuation(long pos);
+	// pos, or when it lies inside a multi-byte character the edge of that
+	// character nearer to x.
+	long CharacterEdge(long pos, float x);
 	// Width of the display text of the n bytes at pos.
 	float DisplayWidth(long pos, long n);
 };

@@ -200,6 +200,36 @@ TEST_F(ViewBaseTest, PlaceAndLocateAgreeOnEveryPosition)
 	}
 }
 
+// A point anywhere over a multi-byte character hits one of its edges, never
+// a byte inside it.
+TEST_F(ViewBaseTest, PlaceNeverSplitsACharacter)
+{
+	// Line 1: a, two-byte e acute, b; line 2: x, three-byte euro sign, y.
+	Open("a\xc3\xa9"
+	     "b\nx\xe2\x82\xac"
+	     "y");
+	struct Case {
+		const char* name;
+		long start, next; // the character's first byte and the one after it
+		float y;
+	} cases[] = {
+	    {"two-byte character", 2, 4, 3},
+	    {"three-byte character", 7, 10, lh + 3},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		float left, right, y;
+		layout.Locate(c.start, left, y);
+		layout.Locate(c.next, right, y);
+		ASSERT_GT(right, left);
+		for (float x = left + 0.25f; x < right; x += 0.5f) {
+			SCOPED_TRACE("x " + std::to_string(x));
+			long pos = layout.Place(x, c.y);
+			EXPECT_EQ(pos, x * 2 <= left + right ? c.start : c.next);
+		}
+	}
+}
+
 // Paints a document into a surface and reads its pixels.
 class PaintTest : public ViewBaseTest {
 protected:
