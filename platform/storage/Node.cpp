@@ -180,13 +180,18 @@ status_t BNode::_Fail(status_t status)
 
 // Opens an existing node for reading its data and attributes; a node that
 // cannot be read is opened for its attributes and stat only. Links are
-// opened themselves unless traverse.
+// opened themselves unless traverse. Pipes and devices open without waiting
+// for the other side; sockets cannot be opened but by their path.
 static int open_node_flags(const char* path)
 {
 	struct stat st;
-	if (lstat(path, &st) == 0 && S_ISLNK(st.st_mode))
+	if (lstat(path, &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+		return O_RDONLY;
+	if (S_ISLNK(st.st_mode))
 		return O_PATH | O_NOFOLLOW;
-	return O_RDONLY;
+	if (S_ISSOCK(st.st_mode))
+		return O_PATH;
+	return O_RDONLY | O_NONBLOCK | O_NOCTTY;
 }
 
 status_t BNode::SetTo(const entry_ref* ref)

@@ -7,8 +7,13 @@
 
 #include "StorageTestSupport.h"
 
+#include <chrono>
+#include <future>
 #include <set>
 #include <string.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/xattr.h>
 
 class AttributeTest : public TempFolderTest {
@@ -217,6 +222,44 @@ TEST_F(FileTypeTest, FoldersAndLinksToThem)
 		ASSERT_EQ(BNodeInfo(&node).GetType(type), B_OK) << name;
 		EXPECT_STREQ(type, "application/x-vnd.Be-directory");
 	}
+}
+
+TEST_F(FileTypeTest, PipesAndSocketsOpenWithoutWaiting)
+{
+	// A folder listing opens every entry as a node; a named pipe must not
+	// wait there for a writer, nor a socket fail.
+	ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+	int unixSocket = socket(AF_UNIX, SOCK_STREAM, 0);
+	ASSERT_GE(unixSocket, 0);
+	sockaddr_un address = {};
+	address.sun_family = AF_UNIX;
+	std::string socketPath = Path("socket");
+	ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+	strcpy(address.sun_path, socketPath.c_str());
+	ASSERT_EQ(bind(unixSocket, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+
+	for (const char* name : {"pipe", "socket"}) {
+		std::string path = Path(name);
+		auto opened = std::async(std::launch::async, [path] {
+			BNode node(path.c_str());
+			char type[B_MIME_TYPE_LENGTH];
+			status_t typeStatus = BNodeInfo(&node).GetType(type);
+			struct stat st;
+			return std::make_pair(node.InitCheck() == B_OK && node.GetStat(&st) == B_OK,
+			                      typeStatus);
+		});
+		if (opened.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+			// Let the stuck open go on, so the test ends.
+			int writer = open(path.c_str(), O_WRONLY);
+			if (writer >= 0)
+				close(writer);
+			FAIL() << name << ": opening the node waits";
+		}
+		std::pair<bool, status_t> result = opened.get();
+		EXPECT_TRUE(result.first) << name;
+		EXPECT_EQ(result.second, B_ENTRY_NOT_FOUND) << name;
+	}
+	close(unixSocket);
 }
 
 TEST(MimeTypeTest, ValidityAndGuesses)
