@@ -380,7 +380,7 @@ void BMapView::Scribble(int32 flags, int32 mode, long lo, long hi, bool follow)
 			// clamp it and the view would jump back.
 			if (h > 0)
 				CleanScrollers();
-			vertical->SetValue(vertical->Value() + h);
+			vertical->Follow(vertical->Value() + h);
 		}
 	}
 
@@ -416,8 +416,8 @@ void BMapView::Scribble(int32 flags, int32 mode, long lo, long hi, bool follow)
 
 	if (mode == FOLLOW_CURSOR) {
 		SeekCursor();
-		horizontal->SetValue(targetScroll.x);
-		vertical->SetValue(targetScroll.y);
+		horizontal->Follow(targetScroll.x);
+		vertical->Follow(targetScroll.y);
 	} else {
 		SeekScrollBar();
 	}

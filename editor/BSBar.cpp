@@ -8,7 +8,7 @@
 BSBar::BSBar(BRect frame, const char* name, port_id renderPort, float minimum, float maximum,
              orientation direction)
     : BScrollBar(frame, name, NULL, minimum, maximum, direction), port(renderPort),
-      documents(new CList), positions(new CList), current(NULL), fSeen(0)
+      documents(new CList), positions(new CList), current(NULL), fSeen(0), fFollowing(false)
 {
 }
 
@@ -23,7 +23,15 @@ void BSBar::ValueChanged(float value)
 	if (value == fSeen)
 		return;
 	fSeen = value;
-	write_port(port, SCROLLBAR_MOVED_MSG, NULL, 0);
+	if (!fFollowing)
+		write_port(port, SCROLLBAR_MOVED_MSG, NULL, 0);
+}
+
+void BSBar::Follow(float value)
+{
+	fFollowing = true;
+	SetValue(value);
+	fFollowing = false;
 }
 
 void BSBar::Capture(float fh)

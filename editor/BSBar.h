@@ -17,6 +17,9 @@ public:
 	virtual ~BSBar();
 
 	virtual void ValueChanged(float value);
+	// Shows where the view scrolled by itself; the render thread is not told,
+	// so that it goes on following what it followed.
+	void Follow(float value);
 
 	// Saves the current document's position, in units of fh.
 	void Capture(float fh);
@@ -31,6 +34,7 @@ public:
 
 private:
 	float fSeen;
+	bool fFollowing;
 };
 
 #endif

@@ -550,3 +550,29 @@ TEST_F(RenderTest, UpdatesPaintDirectlyAndKeepTheCaret)
 }
 
 } // namespace
+
+namespace {
+
+// With the cursor on the last line the view stands still from one notice to
+// the next: the bars the render thread sets to show where it scrolled do not
+// pull it back as if the user had moved them.
+TEST_F(RenderTest, TheViewStaysPutWithTheCursorOnTheLastLine)
+{
+	Open(Lines(100, "row"));
+	long end = 1 + 100 * 4;
+	doc->Lock();
+	doc->MoveTo(DEFAULT_CURSOR, end);
+	doc->Unlock();
+	window->Notice(CURSOR_MOVED_NOTICE, end, end, DEFAULT_CURSOR);
+	ASSERT_TRUE(window->Settle());
+	float first = View()->scroll.y;
+	EXPECT_GT(first, 0);
+	for (int i = 0; i < 3; i++) {
+		SCOPED_TRACE("notice " + std::to_string(i + 2));
+		window->Notice(CURSOR_MOVED_NOTICE, end, end, DEFAULT_CURSOR);
+		ASSERT_TRUE(window->Settle());
+		EXPECT_EQ(View()->scroll.y, first);
+	}
+}
+
+} // namespace
