@@ -11,6 +11,7 @@
 class BBitmap;
 class BCursor;
 class BMessage;
+class BPicture;
 class BPolygon;
 class BScrollBar;
 class BScrollView;
@@ -272,6 +273,15 @@ public:
 	void DrawBitmapAsync(const BBitmap* bitmap, BRect source, BRect destination);
 
 	void CopyBits(BRect source, BRect destination);
+
+	// Pictures: while one is open, drawing is recorded into it, not done.
+	void BeginPicture(BPicture* picture);
+	void AppendToPicture(BPicture* picture);
+	BPicture* EndPicture();
+	void DrawPicture(const BPicture* picture);
+	void DrawPicture(const BPicture* picture, BPoint where);
+	void DrawPictureAsync(const BPicture* picture);
+	void DrawPictureAsync(const BPicture* picture, BPoint where);
 
 private:
 	friend class BWindow;

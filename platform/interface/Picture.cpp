@@ -125,6 +125,31 @@ void PictureData::DrawString(const char* text, int32 length, BPoint where)
 	Add(op);
 }
 
+void PictureData::Polygon(PictureOp::Kind kind, const BPoint* points, int32 count, bool closed)
+{
+	PictureOp op = MakeOp(kind, closed ? 1 : 0);
+	if (points != NULL && count > 0)
+		op.text.assign((const char*)points, sizeof(BPoint) * (size_t)count);
+	Add(op);
+}
+
+namespace {
+
+void PlayPolygon(BView* view, const PictureOp& op, BPoint offset)
+{
+	std::vector<BPoint> points(op.text.size() / sizeof(BPoint));
+	if (!points.empty())
+		memcpy((void*)points.data(), op.text.data(), points.size() * sizeof(BPoint));
+	for (BPoint& point : points)
+		point += offset;
+	if (op.kind == PictureOp::kFillPolygon)
+		view->FillPolygon(points.data(), (int32)points.size());
+	else
+		view->StrokePolygon(points.data(), (int32)points.size(), op.v[0] != 0);
+}
+
+} // namespace
+
 void PictureData::Play(BView* view, BPoint offset) const
 {
 	if (view == NULL)
@@ -190,6 +215,10 @@ void PictureData::Play(BView* view, BPoint offset) const
 				break;
 			case PictureOp::kDrawString:
 				view->DrawString(op.text.c_str(), (int32)op.text.size(), p0);
+				break;
+			case PictureOp::kStrokePolygon:
+			case PictureOp::kFillPolygon:
+				PlayPolygon(view, op, offset);
 				break;
 			case PictureOp::kKindCount:
 				break;

@@ -35,6 +35,8 @@ struct PictureOp {
 		kStrokeTriangle,
 		kFillTriangle,
 		kDrawString,
+		kStrokePolygon,
+		kFillPolygon,
 		kKindCount
 	};
 
@@ -62,6 +64,8 @@ public:
 	void Arc(PictureOp::Kind kind, BRect rect, float start, float span);
 	void Triangle(PictureOp::Kind kind, BPoint a, BPoint b, BPoint c);
 	void DrawString(const char* text, int32 length, BPoint where);
+	// The points go into the op's text; v[0] tells whether it is closed.
+	void Polygon(PictureOp::Kind kind, const BPoint* points, int32 count, bool closed);
 
 	// Replays the instructions into view, in view coordinates shifted by offset.
 	void Play(BView* view, BPoint offset = BPoint(0, 0)) const;

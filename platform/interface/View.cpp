@@ -7,6 +7,7 @@
 #include <Window.h>
 
 #include "platform/interface/CursorAccess.h"
+#include "platform/interface/PictureData.h"
 #include "platform/interface/ViewData.h"
 #include "platform/interface/WindowData.h"
 
@@ -20,6 +21,32 @@ using kit::ViewData;
 using kit::WindowData;
 
 namespace kit {
+
+namespace {
+
+void CopyFontParts(const BFont& font, uint32 mask, BFont* own)
+{
+	if (mask & B_FONT_FAMILY_AND_STYLE)
+		own->SetFamilyAndStyle(font.FamilyAndStyle());
+	if (mask & B_FONT_SIZE)
+		own->SetSize(font.Size());
+	if (mask & B_FONT_SHEAR)
+		own->SetShear(font.Shear());
+	if (mask & B_FONT_ROTATION)
+		own->SetRotation(font.Rotation());
+	if (mask & B_FONT_FALSE_BOLD_WIDTH)
+		own->SetFalseBoldWidth(font.FalseBoldWidth());
+	if (mask & B_FONT_SPACING)
+		own->SetSpacing(font.Spacing());
+	if (mask & B_FONT_ENCODING)
+		own->SetEncoding(font.Encoding());
+	if (mask & B_FONT_FACE)
+		own->SetFace(font.Face());
+	if (mask & B_FONT_FLAGS)
+		own->SetFlags(font.Flags());
+}
+
+} // namespace
 
 InterfaceHooks& Hooks()
 {
@@ -88,6 +115,11 @@ void ViewData::ChainClip(BRegion* region) const
 		parentRegion.Set(PixelRect(parentBounds));
 		region->IntersectWith(&parentRegion);
 	}
+}
+
+PictureData* ViewData::Recording() const
+{
+	return pictures.empty() ? nullptr : PictureData::Of(pictures.back());
 }
 
 bool ViewData::HiddenInTree() const
@@ -917,6 +949,15 @@ void BView::PopState()
 		return;
 	fData->state = fData->stateStack.back();
 	fData->stateStack.pop_back();
+	if (kit::PictureData* picture = fData->Recording()) {
+		const kit::DrawState& state = fData->state;
+		picture->SetHighColor(state.high);
+		picture->SetLowColor(state.low);
+		picture->SetDrawingMode(state.mode);
+		picture->SetPenSize(state.penSize);
+		picture->SetFontSize(state.font.Size());
+		picture->MovePenTo(state.pen);
+	}
 }
 
 void BView::SetOrigin(BPoint origin)
@@ -948,6 +989,8 @@ float BView::Scale() const
 void BView::SetHighColor(rgb_color color)
 {
 	fData->state.high = color;
+	if (kit::PictureData* picture = fData->Recording())
+		picture->SetHighColor(color);
 }
 
 void BView::SetHighColor(uchar red, uchar green, uchar blue, uchar alpha)
@@ -963,6 +1006,8 @@ rgb_color BView::HighColor() const
 void BView::SetLowColor(rgb_color color)
 {
 	fData->state.low = color;
+	if (kit::PictureData* picture = fData->Recording())
+		picture->SetLowColor(color);
 }
 
 void BView::SetLowColor(uchar red, uchar green, uchar blue, uchar alpha)
@@ -1012,6 +1057,8 @@ void BView::ClearViewBitmap()
 void BView::SetDrawingMode(drawing_mode mode)
 {
 	fData->state.mode = mode;
+	if (kit::PictureData* picture = fData->Recording())
+		picture->SetDrawingMode(mode);
 }
 
 drawing_mode BView::DrawingMode() const
@@ -1036,6 +1083,8 @@ void BView::GetBlendingMode(source_alpha* srcAlpha, alpha_function* alphaFunc) c
 void BView::SetPenSize(float size)
 {
 	fData->state.penSize = size < 0 ? 0 : size;
+	if (kit::PictureData* picture = fData->Recording())
+		picture->SetPenSize(fData->state.penSize);
 }
 
 float BView::PenSize() const
@@ -1046,6 +1095,8 @@ float BView::PenSize() const
 void BView::MovePenTo(BPoint point)
 {
 	fData->state.pen = point;
+	if (kit::PictureData* picture = fData->Recording())
+		picture->MovePenTo(point);
 }
 
 void BView::MovePenTo(float x, float y)
@@ -1055,7 +1106,7 @@ void BView::MovePenTo(float x, float y)
 
 void BView::MovePenBy(float x, float y)
 {
-	fData->state.pen += BPoint(x, y);
+	MovePenTo(fData->state.pen + BPoint(x, y));
 }
 
 BPoint BView::PenLocation() const
@@ -1090,28 +1141,13 @@ void BView::SetFont(const BFont* font, uint32 mask)
 	if (font == NULL)
 		return;
 	BFont& own = fData->state.font;
-	if ((mask & B_FONT_ALL) == B_FONT_ALL) {
+	if ((mask & B_FONT_ALL) == B_FONT_ALL)
 		own = *font;
-		return;
-	}
-	if (mask & B_FONT_FAMILY_AND_STYLE)
-		own.SetFamilyAndStyle(font->FamilyAndStyle());
-	if (mask & B_FONT_SIZE)
-		own.SetSize(font->Size());
-	if (mask & B_FONT_SHEAR)
-		own.SetShear(font->Shear());
-	if (mask & B_FONT_ROTATION)
-		own.SetRotation(font->Rotation());
-	if (mask & B_FONT_FALSE_BOLD_WIDTH)
-		own.SetFalseBoldWidth(font->FalseBoldWidth());
-	if (mask & B_FONT_SPACING)
-		own.SetSpacing(font->Spacing());
-	if (mask & B_FONT_ENCODING)
-		own.SetEncoding(font->Encoding());
-	if (mask & B_FONT_FACE)
-		own.SetFace(font->Face());
-	if (mask & B_FONT_FLAGS)
-		own.SetFlags(font->Flags());
+	else
+		kit::CopyFontParts(*font, mask, &own);
+	if ((mask & B_FONT_SIZE) != 0)
+		if (kit::PictureData* picture = fData->Recording())
+			picture->SetFontSize(own.Size());
 }
 
 void BView::GetFont(BFont* font) const
@@ -1123,6 +1159,8 @@ void BView::GetFont(BFont* font) const
 void BView::SetFontSize(float size)
 {
 	fData->state.font.SetSize(size);
+	if (kit::PictureData* picture = fData->Recording())
+		picture->SetFontSize(fData->state.font.Size());
 }
 
 void BView::ForceFontAliasing(bool enable)

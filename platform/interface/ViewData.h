@@ -16,6 +16,7 @@ class BCursor;
 
 namespace kit {
 
+class PictureData;
 class WindowData;
 
 struct DrawState {
@@ -59,6 +60,8 @@ public:
 	// B_DRAW_ON_CHILDREN), empty while the view or the window is hidden.
 	const BRegion& Visible();
 	bool HiddenInTree() const;
+	// The picture being recorded (the innermost open one), or null.
+	PictureData* Recording() const;
 
 	BView* view;
 	BView* parent = nullptr;
@@ -78,6 +81,7 @@ public:
 	std::vector<DrawState> stateStack;
 	bool inLineArray = false;
 	std::vector<LineArrayEntry> lineArray;
+	std::vector<BPicture*> pictures; // open pictures, innermost last
 
 	uint32 eventMask = 0;
 	uint32 eventOptions = 0;

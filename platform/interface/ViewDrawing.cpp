@@ -2,12 +2,14 @@
 // pixel model: rectangles cover their edges, lines pass through pixel
 // centres, shapes are not antialiased, text is.
 #include <Bitmap.h>
+#include <Picture.h>
 #include <Polygon.h>
 #include <View.h>
 #include <Window.h>
 
 #include "platform/interface/BitmapData.h"
 #include "platform/interface/FontCache.h"
+#include "platform/interface/PictureData.h"
 #include "platform/interface/ViewData.h"
 #include "platform/interface/WindowData.h"
 
@@ -712,6 +714,32 @@ void WindowData::DoUpdate()
 
 } // namespace kit
 
+namespace {
+
+// While a picture is open the call goes into it (the low colour standing in
+// for B_SOLID_LOW) and nothing is drawn; true then.
+template <typename Record>
+bool Recorded(ViewData* data, const pattern& p, Record record)
+{
+	kit::PictureData* picture = data->Recording();
+	if (picture == nullptr)
+		return false;
+	bool low = memcmp(&p, &B_SOLID_LOW, sizeof(pattern)) == 0;
+	if (low)
+		picture->SetHighColor(data->state.low);
+	record(picture);
+	if (low)
+		picture->SetHighColor(data->state.high);
+	return true;
+}
+
+bool Recording(ViewData* data)
+{
+	return data->Recording() != nullptr;
+}
+
+} // namespace
+
 // #pragma mark - lines and rectangles
 
 void BView::StrokeLine(BPoint toPoint, pattern p)
@@ -722,6 +750,8 @@ void BView::StrokeLine(BPoint toPoint, pattern p)
 void BView::StrokeLine(BPoint start, BPoint end, pattern p)
 {
 	fData->state.pen = end;
+	if (Recorded(fData, p, [&](kit::PictureData* picture) { picture->StrokeLine(start, end); }))
+		return;
 	Painter painter(this);
 	if (!painter.Ok())
 		return;
@@ -767,17 +797,28 @@ void BView::EndLineArray()
 	lines.swap(fData->lineArray);
 	rgb_color high = fData->state.high;
 	BPoint pen = fData->state.pen;
+	kit::PictureData* picture = fData->Recording();
 	for (const kit::LineArrayEntry& line : lines) {
 		fData->state.high = line.color;
+		if (picture != nullptr)
+			picture->SetHighColor(line.color);
 		StrokeLine(line.start, line.end, B_SOLID_HIGH);
 	}
 	fData->state.high = high;
 	fData->state.pen = pen;
+	if (picture != nullptr) {
+		picture->SetHighColor(high);
+		picture->MovePenTo(pen);
+	}
 }
 
 void BView::StrokeRect(BRect rect, pattern p)
 {
 	if (!rect.IsValid())
+		return;
+	if (Recorded(fData, p, [&](kit::PictureData* picture) {
+		    picture->Rect(kit::PictureOp::kStrokeRect, rect);
+	    }))
 		return;
 	Painter painter(this);
 	if (!painter.Ok())
@@ -799,6 +840,10 @@ void BView::FillRect(BRect rect, pattern p)
 {
 	if (!rect.IsValid())
 		return;
+	if (Recorded(fData, p, [&](kit::PictureData* picture) {
+		    picture->Rect(kit::PictureOp::kFillRect, rect);
+	    }))
+		return;
 	Painter painter(this);
 	if (!painter.Ok())
 		return;
@@ -810,6 +855,11 @@ void BView::FillRect(BRect rect, pattern p)
 void BView::FillRegion(BRegion* region, pattern p)
 {
 	if (region == NULL || region->CountRects() == 0)
+		return;
+	if (Recorded(fData, p, [&](kit::PictureData* picture) {
+		    for (int32 i = 0; i < region->CountRects(); i++)
+			    picture->Rect(kit::PictureOp::kFillRect, region->RectAt(i));
+	    }))
 		return;
 	Painter painter(this);
 	if (!painter.Ok())
@@ -826,6 +876,12 @@ void BView::InvertRect(BRect rect)
 	if (!rect.IsValid())
 		return;
 	drawing_mode mode = fData->state.mode;
+	if (Recorded(fData, B_SOLID_HIGH, [&](kit::PictureData* picture) {
+		    picture->SetDrawingMode(B_OP_INVERT);
+		    picture->Rect(kit::PictureOp::kFillRect, rect);
+		    picture->SetDrawingMode(mode);
+	    }))
+		return;
 	fData->state.mode = B_OP_INVERT;
 	{
 		Painter painter(this);
@@ -844,6 +900,10 @@ void BView::StrokeRoundRect(BRect rect, float xRadius, float yRadius, pattern p)
 {
 	if (!rect.IsValid())
 		return;
+	if (Recorded(fData, p, [&](kit::PictureData* picture) {
+		    picture->RoundRect(kit::PictureOp::kStrokeRoundRect, rect, xRadius, yRadius);
+	    }))
+		return;
 	Painter painter(this);
 	if (!painter.Ok())
 		return;
@@ -859,6 +919,10 @@ void BView::StrokeRoundRect(BRect rect, float xRadius, float yRadius, pattern p)
 void BView::FillRoundRect(BRect rect, float xRadius, float yRadius, pattern p)
 {
 	if (!rect.IsValid())
+		return;
+	if (Recorded(fData, p, [&](kit::PictureData* picture) {
+		    picture->RoundRect(kit::PictureOp::kFillRoundRect, rect, xRadius, yRadius);
+	    }))
 		return;
 	Painter painter(this);
 	if (!painter.Ok())
@@ -881,6 +945,10 @@ void BView::StrokeEllipse(BRect rect, pattern p)
 {
 	if (!rect.IsValid())
 		return;
+	if (Recorded(fData, p, [&](kit::PictureData* picture) {
+		    picture->Rect(kit::PictureOp::kStrokeEllipse, rect);
+	    }))
+		return;
 	Painter painter(this);
 	if (!painter.Ok())
 		return;
@@ -901,6 +969,10 @@ void BView::FillEllipse(BPoint center, float xRadius, float yRadius, pattern p)
 void BView::FillEllipse(BRect rect, pattern p)
 {
 	if (!rect.IsValid())
+		return;
+	if (Recorded(fData, p, [&](kit::PictureData* picture) {
+		    picture->Rect(kit::PictureOp::kFillEllipse, rect);
+	    }))
 		return;
 	Painter painter(this);
 	if (!painter.Ok())
@@ -923,6 +995,10 @@ void BView::StrokeArc(BRect rect, float startAngle, float arcAngle, pattern p)
 {
 	if (!rect.IsValid())
 		return;
+	if (Recorded(fData, p, [&](kit::PictureData* picture) {
+		    picture->Arc(kit::PictureOp::kStrokeArc, rect, startAngle, arcAngle);
+	    }))
+		return;
 	Painter painter(this);
 	if (!painter.Ok())
 		return;
@@ -944,6 +1020,10 @@ void BView::FillArc(BPoint center, float xRadius, float yRadius, float startAngl
 void BView::FillArc(BRect rect, float startAngle, float arcAngle, pattern p)
 {
 	if (!rect.IsValid())
+		return;
+	if (Recorded(fData, p, [&](kit::PictureData* picture) {
+		    picture->Arc(kit::PictureOp::kFillArc, rect, startAngle, arcAngle);
+	    }))
 		return;
 	Painter painter(this);
 	if (!painter.Ok())
@@ -978,6 +1058,10 @@ void StrokePoints(BView* view, const BPoint* points, int32 count, bool closed, c
 {
 	if (points == NULL || count <= 0)
 		return;
+	if (Recorded(ViewData::Of(view), p, [&](kit::PictureData* picture) {
+		    picture->Polygon(kit::PictureOp::kStrokePolygon, points, count, closed);
+	    }))
+		return;
 	if (count == 1) {
 		view->StrokeLine(points[0], points[0], p);
 		return;
@@ -994,6 +1078,10 @@ void StrokePoints(BView* view, const BPoint* points, int32 count, bool closed, c
 void FillPoints(BView* view, const BPoint* points, int32 count, const pattern& p)
 {
 	if (points == NULL || count < 3)
+		return;
+	if (Recorded(ViewData::Of(view), p, [&](kit::PictureData* picture) {
+		    picture->Polygon(kit::PictureOp::kFillPolygon, points, count, true);
+	    }))
 		return;
 	Painter painter(view);
 	if (!painter.Ok())
@@ -1099,6 +1187,12 @@ void BView::DrawString(const char* string, int32 length, BPoint location, escape
 	}
 	length = (int32)strnlen(string, (size_t)length);
 	const BFont& font = fData->state.font;
+	if (Recorded(fData, B_SOLID_HIGH, [&](kit::PictureData* picture) {
+		    picture->DrawString(string, length, location);
+	    })) {
+		fData->state.pen = location + BPoint(font.StringWidth(string, length), 0);
+		return;
+	}
 	Painter painter(this);
 	if (!painter.Ok()) {
 		fData->state.pen = location + BPoint(font.StringWidth(string, length), 0);
@@ -1161,8 +1255,9 @@ void BView::DrawBitmap(const BBitmap* bitmap, BRect destination)
 
 void BView::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination)
 {
+	// Pictures keep no pixels: a bitmap drawn while recording is left out.
 	if (bitmap == NULL || bitmap->InitCheck() != B_OK || !source.IsValid() ||
-	    !destination.IsValid()) {
+	    !destination.IsValid() || Recording(fData)) {
 		return;
 	}
 	kit::BitmapData* data = kit::BitmapData::Of(bitmap);
@@ -1250,7 +1345,7 @@ void BView::DrawBitmapAsync(const BBitmap* bitmap, BRect source, BRect destinati
 
 void BView::CopyBits(BRect source, BRect destination)
 {
-	if (!source.IsValid() || !destination.IsValid())
+	if (!source.IsValid() || !destination.IsValid() || Recording(fData))
 		return;
 	Painter painter(this);
 	if (!painter.Ok())
@@ -1287,4 +1382,53 @@ void BView::CopyBits(BRect source, BRect destination)
 	cairo_new_path(cr);
 	painter.Touch(to.left, to.top, to.right + 1, to.bottom + 1);
 	cairo_surface_destroy(copy);
+}
+
+// #pragma mark - pictures
+
+void BView::BeginPicture(BPicture* picture)
+{
+	if (picture == NULL)
+		return;
+	kit::PictureData::Of(picture)->Clear();
+	AppendToPicture(picture);
+}
+
+void BView::AppendToPicture(BPicture* picture)
+{
+	if (picture != NULL)
+		fData->pictures.push_back(picture);
+}
+
+BPicture* BView::EndPicture()
+{
+	if (fData->pictures.empty())
+		return NULL;
+	BPicture* picture = fData->pictures.back();
+	fData->pictures.pop_back();
+	return picture;
+}
+
+void BView::DrawPicture(const BPicture* picture)
+{
+	DrawPicture(picture, fData->state.pen);
+}
+
+void BView::DrawPicture(const BPicture* picture, BPoint where)
+{
+	if (picture == NULL)
+		return;
+	BPoint pen = fData->state.pen;
+	kit::PictureData::Of(picture)->Play(this, where);
+	fData->state.pen = pen;
+}
+
+void BView::DrawPictureAsync(const BPicture* picture)
+{
+	DrawPicture(picture);
+}
+
+void BView::DrawPictureAsync(const BPicture* picture, BPoint where)
+{
+	DrawPicture(picture, where);
 }
