@@ -227,11 +227,12 @@ status_t BMessenger::SendMessage(BMessage* message, BMessage* reply, bigtime_t d
 		return B_BAD_VALUE;
 	if (!IsTargetLocal())
 		return B_BAD_PORT_ID;
-	BLooper* looper = TokenSpace::Default().LooperFor(fLooperToken);
-	if (looper == NULL)
+	// The looper may go away meanwhile: ask the table, not the looper.
+	thread_id thread;
+	if (!TokenSpace::Default().ThreadOf(fLooperToken, &thread))
 		return B_BAD_PORT_ID;
 	// Waiting for our own thread would never end.
-	if (looper->Thread() == find_thread(NULL))
+	if (thread == find_thread(NULL))
 		return B_MESSAGE_TO_SELF;
 	auto waiter = std::make_shared<kit::ReplyWaiter>();
 	status_t status = Deliver(fLooperToken, fHandlerToken, *message, BMessenger(), waiter);

@@ -77,6 +77,16 @@ BLooper* TokenSpace::LooperForThread(thread_id thread)
 	return nullptr;
 }
 
+bool TokenSpace::ThreadOf(int32 looperToken, thread_id* thread)
+{
+	std::lock_guard<std::mutex> guard(fLock);
+	auto found = fLoopers.find(looperToken);
+	if (found == fLoopers.end())
+		return false;
+	*thread = found->second.thread;
+	return true;
+}
+
 void TokenSpace::SetLooperThread(int32 token, thread_id thread)
 {
 	std::lock_guard<std::mutex> guard(fLock);

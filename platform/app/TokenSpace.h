@@ -76,6 +76,8 @@ public:
 	BHandler* HandlerFor(int32 token);
 	BLooper* LooperFor(int32 token);
 	BLooper* LooperForThread(thread_id thread);
+	// The thread of a looper that is still there (false when it is gone).
+	bool ThreadOf(int32 looperToken, thread_id* thread);
 	void SetLooperThread(int32 token, thread_id thread);
 	std::vector<BLooper*> Loopers();
 

@@ -302,6 +302,38 @@ TEST_F(LooperTest, SynchronousReplyAndNoReply)
 	EXPECT_EQ(reply.what, uint32(B_NO_REPLY));
 }
 
+TEST(Looper, SynchronousSendsToAQuittingLooperEndCleanly)
+{
+	// Senders keep asking while the looper goes away: every answer is a
+	// reply, "no reply" or "gone", never a look at the deleted looper.
+	for (int round = 0; round < 100; round++) {
+		RecordingLooper* looper = new RecordingLooper;
+		looper->Run();
+		BMessenger messenger(looper);
+		std::atomic<int> unexpected{0};
+		std::vector<std::thread> senders;
+		for (int i = 0; i < 4; i++) {
+			senders.emplace_back([&] {
+				for (;;) {
+					BMessage ping(kPing);
+					BMessage reply;
+					status_t status = messenger.SendMessage(&ping, &reply);
+					if (status == B_BAD_PORT_ID)
+						return;
+					if (status != B_OK ||
+					    (reply.what != uint32('PONG') && reply.what != uint32(B_NO_REPLY)))
+						unexpected++;
+				}
+			});
+		}
+		ASSERT_TRUE(looper->Lock());
+		looper->Quit();
+		for (std::thread& sender : senders)
+			sender.join();
+		EXPECT_EQ(unexpected, 0);
+	}
+}
+
 // A handler of its own, added to the looper.
 class CountingHandler : public BHandler {
 public:
