@@ -1,10 +1,12 @@
 #include <Directory.h>
 #include <Entry.h>
+#include <File.h>
 #include <Path.h>
 
 #include "StorageTestSupport.h"
 
 #include <dirent.h>
+#include <iterator>
 #include <set>
 #include <string.h>
 #include <vector>
@@ -301,4 +303,51 @@ TEST_F(EntryTest, PathPartsAppendAndRelative)
 	BPath root("/");
 	EXPECT_EQ(root.GetParent(&parent), B_ENTRY_NOT_FOUND);
 	EXPECT_STREQ(root.Leaf(), "");
+}
+
+TEST_F(EntryTest, OddNamesKeepEveryByte)
+{
+	const char* names[] = {"two words.cpp",
+	                       "it's \"quoted\"",
+	                       "-rf",
+	                       "--",
+	                       "$(echo x)",
+	                       "back\\slash",
+	                       "\xff\xfe not UTF-8",
+	                       " leading space",
+	                       "trailing dot.",
+	                       "tab\there",
+	                       "new\nline",
+	                       "..."};
+	BDirectory folder(fRoot.c_str());
+	ASSERT_EQ(folder.InitCheck(), B_OK);
+	for (const char* name : names) {
+		BFile file;
+		ASSERT_EQ(folder.CreateFile(name, &file, true), B_OK) << name;
+		ASSERT_EQ(file.Write("x", 1), 1) << name;
+	}
+	std::set<std::string> walked;
+	entry_ref ref;
+	while (folder.GetNextRef(&ref) == B_OK) {
+		walked.insert(ref.name);
+		BEntry entry(&ref);
+		ASSERT_EQ(entry.InitCheck(), B_OK) << ref.name;
+		EXPECT_TRUE(entry.Exists()) << ref.name;
+		char leaf[B_FILE_NAME_LENGTH];
+		ASSERT_EQ(entry.GetName(leaf), B_OK);
+		EXPECT_STREQ(leaf, ref.name);
+		BPath path(&ref);
+		ASSERT_EQ(path.InitCheck(), B_OK) << ref.name;
+		EXPECT_EQ(std::string(path.Path()), Path(ref.name));
+		EXPECT_STREQ(path.Leaf(), ref.name);
+	}
+	EXPECT_EQ(walked, std::set<std::string>(std::begin(names), std::end(names)));
+
+	// Renamed to another odd name, relative to its folder, and back.
+	BEntry entry(Path("-rf").c_str());
+	ASSERT_EQ(entry.Rename("it's -x", false), B_OK);
+	EXPECT_EQ(ReadFile(Path("it's -x")), "x");
+	EXPECT_EQ(entry.Rename("two words.cpp", false), B_FILE_EXISTS);
+	ASSERT_EQ(entry.Rename("-rf", false), B_OK);
+	EXPECT_EQ(ReadFile(Path("-rf")), "x");
 }
