@@ -16,9 +16,9 @@ const float kLabelPadding = 3;
 } // namespace
 
 BBox::BBox(BRect frame, const char* name, uint32 resizingMode, uint32 flags, border_style border)
-    // A box takes no focus of its own: Tab goes on to the views inside it.
-    : BView(frame, name, resizingMode,
-            (flags | B_WILL_DRAW | B_FRAME_EVENTS) & ~(B_NAVIGABLE | B_NAVIGABLE_JUMP)),
+    // A box takes no focus of its own: Tab goes on to the views inside it,
+    // and B_NAVIGABLE_JUMP keeps it a group for Control+Tab.
+    : BView(frame, name, resizingMode, (flags | B_WILL_DRAW | B_FRAME_EVENTS) & ~B_NAVIGABLE),
       fLabel(NULL), fLabelView(NULL), fStyle(border)
 {
 	BFont font(be_bold_font);

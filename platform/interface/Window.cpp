@@ -207,15 +207,55 @@ BView* ViewUnder(BView* view, BPoint point)
 	return view;
 }
 
+// The shown B_NAVIGABLE views in tree order.
 void CollectNavigable(BView* view, std::vector<BView*>* list)
 {
 	ViewData* data = ViewData::Of(view);
 	if (data->hideLevel > 0)
 		return;
-	if (data->flags & (B_NAVIGABLE | B_NAVIGABLE_JUMP))
+	if (data->flags & B_NAVIGABLE)
 		list->push_back(view);
 	for (BView* child : data->children)
 		CollectNavigable(child, list);
+}
+
+// The innermost B_NAVIGABLE_JUMP view around a view (itself included), or null.
+BView* GroupOf(BView* view)
+{
+	for (; view != nullptr; view = ViewData::Of(view)->parent) {
+		if (ViewData::Of(view)->flags & B_NAVIGABLE_JUMP)
+			return view;
+	}
+	return nullptr;
+}
+
+// Control+Tab: the first navigable view of the next (or previous) group that
+// has one, counting from the group of the focus; null when there is none.
+BView* NextGroupStop(BView* top, BView* focus, bool forward)
+{
+	std::vector<BView*> views;
+	CollectNavigable(top, &views);
+	std::vector<std::pair<BView*, BView*>> groups; // group, its first view
+	for (BView* view : views) {
+		BView* group = GroupOf(view);
+		if (group == nullptr)
+			continue;
+		auto known = std::find_if(groups.begin(), groups.end(),
+		                          [&](const auto& entry) { return entry.first == group; });
+		if (known == groups.end())
+			groups.emplace_back(group, view);
+	}
+	if (groups.empty())
+		return nullptr;
+	BView* current = focus != nullptr ? GroupOf(focus) : nullptr;
+	auto at = std::find_if(groups.begin(), groups.end(),
+	                       [&](const auto& entry) { return entry.first == current; });
+	size_t count = groups.size(), index;
+	if (at == groups.end())
+		index = forward ? 0 : count - 1;
+	else
+		index = ((size_t)(at - groups.begin()) + (forward ? 1 : count - 1)) % count;
+	return groups[index].second;
 }
 
 uint32 ShortcutModifiers(uint32 modifiers)
@@ -605,6 +645,15 @@ void BWindow::_KeyDown(BMessage* message)
 			button->KeyDown(bytes, length);
 			return;
 		}
+	}
+
+	// Control+Tab moves between groups whatever the focus does with keys.
+	if (length == 1 && bytes[0] == B_TAB && (modifiers & B_CONTROL_KEY) != 0 &&
+	    (modifiers & B_COMMAND_KEY) == 0) {
+		BView* stop = NextGroupStop(fData->top, fData->focus, (modifiers & B_SHIFT_KEY) == 0);
+		if (stop != nullptr)
+			stop->MakeFocus(true);
+		return;
 	}
 
 	if (fData->focus != nullptr) {

@@ -297,6 +297,9 @@ TEST_F(ControlsTest, TabMovesThroughNavigableViewsAndSkipsDisabledOnes)
 		Key("\t", B_SHIFT_KEY);
 		Locked([&] { EXPECT_EQ(window->CurrentFocus(), expected) << expected->Name(); });
 	}
+	Key("\t", B_CONTROL_KEY);
+	Locked([&] { EXPECT_EQ(window->CurrentFocus(), box) << "the box is a group for Control+Tab"; });
+	Key("\t", B_SHIFT_KEY);
 	Locked([&] { disabled->SetEnabled(true); });
 	Key("\t");
 	Locked([&] { EXPECT_EQ(window->CurrentFocus(), disabled) << "enabled again, it is reached"; });

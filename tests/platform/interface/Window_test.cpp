@@ -262,6 +262,78 @@ TEST_F(WindowTest, TabMovesTheFocusAmongNavigableViews)
 	Locked([&] { EXPECT_EQ(window->CurrentFocus(), b); });
 }
 
+// A view that keeps every key, Tab included.
+class KeySink : public BView {
+public:
+	KeySink(BRect frame, const char* name) : BView(frame, name, B_FOLLOW_NONE, B_NAVIGABLE) {}
+	void KeyDown(const char*, int32) override {}
+};
+
+// Tab visits B_NAVIGABLE views only; Control+Tab jumps between the groups
+// that B_NAVIGABLE_JUMP views form, to the first navigable view of a group.
+TEST_F(WindowTest, TabVisitsNavigableViewsAndControlTabJumpsBetweenGroups)
+{
+	auto add = [](BView* parent, const char* name, uint32 flags, float x) {
+		BView* view = new BView(BRect(x, 0, x + 9, 9), name, B_FOLLOW_NONE, flags);
+		parent->AddChild(view);
+		return view;
+	};
+	BView* root = new BView(BRect(0, 0, 199, 99), "root", B_FOLLOW_NONE, 0);
+	window->AddChild(root);
+	BView* a = add(root, "a", B_NAVIGABLE, 0);
+	BView* group1 = add(root, "group1", B_NAVIGABLE_JUMP, 10);
+	BView* b = add(group1, "b", B_NAVIGABLE, 0);
+	BView* c = add(group1, "c", B_NAVIGABLE, 0);
+	BView* sink = new KeySink(BRect(0, 0, 9, 9), "sink");
+	group1->AddChild(sink);
+	add(root, "plain", 0, 20);
+	BView* group2 = add(root, "group2", B_NAVIGABLE_JUMP | B_NAVIGABLE, 30);
+	BView* d = add(group2, "d", B_NAVIGABLE, 0);
+	BView* group3 = add(root, "group3", B_NAVIGABLE_JUMP, 40);
+	add(group3, "e", 0, 0);
+	BView* group4 = add(root, "group4", B_NAVIGABLE_JUMP, 50);
+	BView* hidden = add(group4, "hidden", B_NAVIGABLE, 0);
+	hidden->Hide();
+	BView* g = add(root, "g", B_NAVIGABLE, 60);
+	ShowAndSettle();
+
+	const uint32 kCtrl = B_CONTROL_KEY;
+	const struct {
+		BView* from;
+		uint32 modifiers;
+		BView* to;
+	} cases[] = {
+	    {a, 0, b},
+	    {c, 0, sink},
+	    {sink, 0, sink}, // it keeps the Tab
+	    {group2, 0, d},
+	    {d, 0, g},
+	    {g, 0, a},
+	    {a, B_SHIFT_KEY, g},
+	    {b, B_SHIFT_KEY, a},
+	    {d, B_SHIFT_KEY, group2},
+	    {a, kCtrl, b},
+	    {b, kCtrl, group2},
+	    {sink, kCtrl, group2},
+	    {d, kCtrl, b},
+	    {g, kCtrl, b},
+	    {d, kCtrl | B_SHIFT_KEY, b},
+	    {c, kCtrl | B_SHIFT_KEY, group2},
+	    {a, kCtrl | B_SHIFT_KEY, group2},
+	};
+	for (const auto& test : cases) {
+		Locked([&] { test.from->MakeFocus(); });
+		kit::test::SendKeyDown(window, "\t", 0, (int32)test.modifiers);
+		ASSERT_TRUE(kit::test::Sync(window));
+		Locked([&] {
+			BView* focus = window->CurrentFocus();
+			EXPECT_EQ(focus, test.to)
+			    << "from " << test.from->Name() << " with modifiers " << test.modifiers << " to "
+			    << (focus != nullptr ? focus->Name() : "none");
+		});
+	}
+}
+
 TEST_F(WindowTest, MouseTransitsFollowThePointerAcrossViews)
 {
 	RecordingView* left = new RecordingView(BRect(0, 0, 49, 49), "left");
