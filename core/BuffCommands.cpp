@@ -286,7 +286,8 @@ void Buff::MessageReceived2(BMessage* message)
 			int32 pos = 0;
 			message->FindInt32("Pos", &pos);
 			if (pos != 0) {
-				MoveTo(caret, pos);
+				// Clamped: a position of -1 must not take the caret away.
+				MoveTo(caret, Clamp(pos));
 				DoFoc(window);
 			}
 			notice = CURSOR_MOVED_NOTICE;

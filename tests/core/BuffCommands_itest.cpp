@@ -488,6 +488,12 @@ TEST_F(CommandsTest, GoingToALineOrAPosition)
 	pos.AddInt32("Pos", 2);
 	Send(pos);
 	EXPECT_EQ(Pos(DEFAULT_CURSOR), 2);
+	for (int32 outside : {-1, -7, 1000}) {
+		BMessage clamped = Command(MOVE_TO_POS_MSG);
+		clamped.AddInt32("Pos", outside);
+		Send(clamped);
+		EXPECT_EQ(Pos(DEFAULT_CURSOR), outside < 0 ? 1 : 7) << "a position of " << outside;
+	}
 }
 
 TEST_F(CommandsTest, MarksAndSelectionCommands)
