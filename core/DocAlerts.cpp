@@ -23,10 +23,16 @@ EventLog& Log()
 	return *log;
 }
 
+// Only the recent past is kept: past the limit the older half goes.
+const size_t kKeptEvents = 10000;
+
 void Record(const DocAlerts::Event& event)
 {
 	std::lock_guard<std::mutex> hold(Log().lock);
-	Log().events.push_back(event);
+	std::vector<DocAlerts::Event>& events = Log().events;
+	if (events.size() >= kKeptEvents)
+		events.erase(events.begin(), events.begin() + kKeptEvents / 2);
+	events.push_back(event);
 }
 
 } // namespace

@@ -413,3 +413,21 @@ TEST_F(BuffTest, FocusPostsTheCaretToTheWindow)
 }
 
 } // namespace
+
+namespace {
+
+// What documents show is kept for looking back, but only the recent past: a
+// program that beeps for hours does not grow without end.
+TEST_F(BuffTest, ShownEventsAreKeptWithinABound)
+{
+	for (int i = 0; i < 50000; i++)
+		DocAlerts::Beep();
+	DocAlerts::Go("title", "last", "OK", B_INFO_ALERT);
+	std::vector<DocAlerts::Event> events = DocAlerts::Events();
+	EXPECT_LT(events.size(), 50000u);
+	ASSERT_FALSE(events.empty());
+	EXPECT_EQ(events.back().kind, DocAlerts::Event::ALERT) << "the newest event is kept";
+	EXPECT_EQ(events.back().text, "last");
+}
+
+} // namespace
