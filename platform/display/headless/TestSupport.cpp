@@ -8,6 +8,7 @@
 #include "platform/display/headless/HeadlessBackend.h"
 #include "platform/interface/BitmapData.h"
 #include "platform/interface/ColorMap.h"
+#include "platform/interface/KeyboardState.h"
 #include "platform/interface/WindowData.h"
 
 #include <string.h>
@@ -45,7 +46,13 @@ BMessage* KeyMessage(uint32 what, const char* bytes, int32 key, int32 modifiers)
 	return message;
 }
 
-BMessage* MouseMessage(BWindow* window, uint32 what, BPoint where, uint32 buttons)
+int32 ModifiersOrHeld(int32 modifiers)
+{
+	return modifiers == kHeldModifiers ? (int32)CurrentModifiers() : modifiers;
+}
+
+BMessage* MouseMessage(BWindow* window, uint32 what, BPoint where, uint32 buttons,
+                       int32 modifiers = kHeldModifiers)
 {
 	HeadlessWindow* native = NativeOf(window);
 	if (native != nullptr)
@@ -55,7 +62,7 @@ BMessage* MouseMessage(BWindow* window, uint32 what, BPoint where, uint32 button
 	message->AddPoint("where", where);
 	message->AddPoint("screen_where", where + window->Frame().LeftTop());
 	message->AddInt32("buttons", (int32)buttons);
-	message->AddInt32("modifiers", 0);
+	message->AddInt32("modifiers", ModifiersOrHeld(modifiers));
 	return message;
 }
 
@@ -91,6 +98,7 @@ void SendKeyUp(BWindow* window, const char* bytes, int32 key, int32 modifiers)
 
 void SendModifiersChanged(BWindow* window, int32 modifiers, int32 oldModifiers)
 {
+	SetCurrentModifiers((uint32)modifiers);
 	BMessage* message = new BMessage(B_MODIFIERS_CHANGED);
 	message->AddInt64("when", system_time());
 	message->AddInt32("modifiers", modifiers);
@@ -98,21 +106,21 @@ void SendModifiersChanged(BWindow* window, int32 modifiers, int32 oldModifiers)
 	Inject(window, message);
 }
 
-void SendMouseDown(BWindow* window, BPoint where, uint32 buttons, int32 clicks)
+void SendMouseDown(BWindow* window, BPoint where, uint32 buttons, int32 clicks, int32 modifiers)
 {
-	BMessage* message = MouseMessage(window, B_MOUSE_DOWN, where, buttons);
+	BMessage* message = MouseMessage(window, B_MOUSE_DOWN, where, buttons, modifiers);
 	message->AddInt32("clicks", clicks);
 	Inject(window, message);
 }
 
-void SendMouseUp(BWindow* window, BPoint where)
+void SendMouseUp(BWindow* window, BPoint where, int32 modifiers)
 {
-	Inject(window, MouseMessage(window, B_MOUSE_UP, where, 0));
+	Inject(window, MouseMessage(window, B_MOUSE_UP, where, 0, modifiers));
 }
 
-void SendMouseMoved(BWindow* window, BPoint where, uint32 buttons)
+void SendMouseMoved(BWindow* window, BPoint where, uint32 buttons, int32 modifiers)
 {
-	Inject(window, MouseMessage(window, B_MOUSE_MOVED, where, buttons));
+	Inject(window, MouseMessage(window, B_MOUSE_MOVED, where, buttons, modifiers));
 }
 
 void SendMouseExited(BWindow* window)
@@ -122,10 +130,11 @@ void SendMouseExited(BWindow* window)
 	Inject(window, message);
 }
 
-void SendWheel(BWindow* window, float dx, float dy)
+void SendWheel(BWindow* window, float dx, float dy, int32 modifiers)
 {
 	BMessage* message = new BMessage(B_MOUSE_WHEEL_CHANGED);
 	message->AddInt64("when", system_time());
+	message->AddInt32("modifiers", ModifiersOrHeld(modifiers));
 	message->AddFloat("be:wheel_delta_x", dx);
 	message->AddFloat("be:wheel_delta_y", dy);
 	Inject(window, message);

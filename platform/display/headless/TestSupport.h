@@ -23,16 +23,21 @@ void UseHeadless();
 HeadlessBackend& Headless();
 HeadlessWindow* NativeOf(BWindow* window);
 
-// Input, queued on the window like the display's.
+// Input, queued on the window like the display's. Key messages carry the
+// modifiers given; modifier keys are held and let go by SendModifiersChanged
+// (which modifiers() then reports), and mouse and wheel messages carry the
+// held modifiers unless they are named.
+const int32 kHeldModifiers = -1;
 void SendKeyDown(BWindow* window, const char* bytes, int32 key = 0, int32 modifiers = 0);
 void SendKeyUp(BWindow* window, const char* bytes, int32 key = 0, int32 modifiers = 0);
 void SendModifiersChanged(BWindow* window, int32 modifiers, int32 oldModifiers);
 void SendMouseDown(BWindow* window, BPoint where, uint32 buttons = B_PRIMARY_MOUSE_BUTTON,
-                   int32 clicks = 1);
-void SendMouseUp(BWindow* window, BPoint where);
-void SendMouseMoved(BWindow* window, BPoint where, uint32 buttons = 0);
+                   int32 clicks = 1, int32 modifiers = kHeldModifiers);
+void SendMouseUp(BWindow* window, BPoint where, int32 modifiers = kHeldModifiers);
+void SendMouseMoved(BWindow* window, BPoint where, uint32 buttons = 0,
+                    int32 modifiers = kHeldModifiers);
 void SendMouseExited(BWindow* window);
-void SendWheel(BWindow* window, float dx, float dy);
+void SendWheel(BWindow* window, float dx, float dy, int32 modifiers = kHeldModifiers);
 // The user resizing or moving the window, or clicking its close box.
 void SendUserResize(BWindow* window, float width, float height);
 void SendUserMove(BWindow* window, BPoint where);

@@ -334,6 +334,68 @@ TEST_F(WindowTest, TabVisitsNavigableViewsAndControlTabJumpsBetweenGroups)
 	}
 }
 
+// A view that notes the modifiers each mouse message carries.
+class ModifierView : public BView {
+public:
+	explicit ModifierView(BRect frame) : BView(frame, "mods", B_FOLLOW_NONE, 0) {}
+	void MouseDown(BPoint) override { Note(); }
+	void MouseUp(BPoint) override { Note(); }
+	void MouseMoved(BPoint, uint32, const BMessage*) override { Note(); }
+	void Note()
+	{
+		int32 value = -1;
+		Window()->CurrentMessage()->FindInt32("modifiers", &value);
+		seen.push_back(value);
+	}
+	std::vector<int32> seen;
+};
+
+// Mouse messages carry the modifiers held at the time, or those a test names.
+TEST_F(WindowTest, InjectedMouseMessagesCarryTheHeldModifiers)
+{
+	ModifierView* view = new ModifierView(BRect(0, 0, 49, 49));
+	window->AddChild(view);
+	ShowAndSettle();
+	const int32 kShift = B_SHIFT_KEY | B_LEFT_SHIFT_KEY;
+	const struct {
+		const char* what;
+		std::function<void()> send;
+		int32 expected;
+		int32 held;
+	} cases[] = {
+	    {"nothing held", [&] { kit::test::SendMouseMoved(window, BPoint(5, 5)); }, 0, 0},
+	    {"shift pressed",
+	     [&] {
+		     kit::test::SendModifiersChanged(window, kShift, 0);
+		     kit::test::SendMouseDown(window, BPoint(5, 5));
+	     },
+	     kShift, kShift},
+	    {"still held", [&] { kit::test::SendMouseMoved(window, BPoint(6, 5)); }, kShift, kShift},
+	    {"named", [&] { kit::test::SendMouseUp(window, BPoint(6, 5), B_COMMAND_KEY); },
+	     B_COMMAND_KEY, kShift},
+	    {"shift released",
+	     [&] {
+		     kit::test::SendModifiersChanged(window, 0, kShift);
+		     kit::test::SendMouseDown(window, BPoint(6, 6));
+	     },
+	     0, 0},
+	    {"named on a click",
+	     [&] { kit::test::SendMouseDown(window, BPoint(6, 6), B_PRIMARY_MOUSE_BUTTON, 1, kShift); },
+	     kShift, 0},
+	};
+	for (const auto& test : cases) {
+		Locked([&] { view->seen.clear(); });
+		test.send();
+		ASSERT_TRUE(kit::test::Sync(window));
+		Locked([&] {
+			ASSERT_FALSE(view->seen.empty()) << test.what;
+			EXPECT_EQ(view->seen.back(), test.expected) << test.what;
+		});
+		EXPECT_EQ(modifiers(), (uint32)test.held) << test.what;
+	}
+	kit::test::SendModifiersChanged(window, 0, 0);
+}
+
 TEST_F(WindowTest, MouseTransitsFollowThePointerAcrossViews)
 {
 	RecordingView* left = new RecordingView(BRect(0, 0, 49, 49), "left");
@@ -758,6 +820,7 @@ TEST_F(WindowTest, WheelEventsGoToTheViewUnderThePointer)
 		EXPECT_EQ(view->messages, (std::vector<uint32>{B_MOUSE_WHEEL_CHANGED}));
 		EXPECT_EQ(focus->messages, (std::vector<uint32>{B_MODIFIERS_CHANGED}));
 	});
+	kit::test::SendModifiersChanged(window, 0, B_SHIFT_KEY);
 }
 
 TEST_F(WindowTest, AUserResizeMovesViewsAndCallsTheHooks)
