@@ -144,6 +144,9 @@ private:
 	std::atomic<bool> fClosing;
 	// What the last file was read into; leaves point into it.
 	std::vector<char*> fLoadBuffers;
+	// The last reader thread started; it may still be returning after it
+	// cleared the reader field.
+	thread_id fLastReader;
 	// Set by a save: the start of the undo history no longer matches the file.
 	bool fSavedSinceLoad;
 };

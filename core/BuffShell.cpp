@@ -132,9 +132,11 @@ void Buff::MyExec(BLooper* window, long slot, const char* line)
 	child = pid;
 
 	reader = spawn_thread(ReaderFunc, "Reader", B_NORMAL_PRIORITY, this);
+	fLastReader = reader;
 	if (reader < 0 || resume_thread(reader) != B_OK) {
 		printf("massive failure in %s (%d)!\n", "UBuffer", 732);
 		reader = 0;
+		fLastReader = 0;
 		// Nobody would read the output: stop the command instead.
 		kill(-pid, SIGKILL);
 		close(pipeRead);
