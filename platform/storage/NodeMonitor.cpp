@@ -31,7 +31,10 @@ namespace {
 
 struct Watch {
 	node_ref node;
+	// Where the node was when the watch began. Holding the node open
+	// instead would keep the kernel from telling its removal.
 	std::string path;
+	uint32 mask = 0;
 	std::map<BMessenger, uint32> targets;
 	// The entries of a watched folder, to tell the node of a removed one.
 	std::map<std::string, ino_t> names;
@@ -49,6 +52,14 @@ struct PendingMove {
 	std::string name;
 	ino_t node;
 };
+
+// Whether the watch's path still names its node (not after a move).
+bool names_node(const Watch& watch)
+{
+	struct stat st;
+	return lstat(watch.path.c_str(), &st) == 0 && st.st_dev == watch.node.device &&
+	       st.st_ino == watch.node.node;
+}
 
 uint32 inotify_mask(uint32 flags)
 {
@@ -135,6 +146,8 @@ status_t NodeWatcher::_Start()
 void NodeWatcher::_Scan(::Watch& watch)
 {
 	watch.names.clear();
+	if (!names_node(watch))
+		return;
 	DIR* dir = opendir(watch.path.c_str());
 	if (dir == NULL)
 		return;
@@ -158,9 +171,22 @@ status_t NodeWatcher::_Update(int wd)
 		fWatches.erase(wd);
 		return B_OK;
 	}
-	int again = inotify_add_watch(fInotify, watch.path.c_str(), inotify_mask(flags));
-	if (again < 0)
-		return kit::fs_status(errno);
+	uint32 mask = inotify_mask(flags);
+	if (mask != watch.mask) {
+		// The path may name another node by now; only this one may change.
+		// A wider mask than asked for does no harm: targets are filtered.
+		if (!names_node(watch))
+			return (mask & ~watch.mask) == 0 ? status_t(B_OK) : status_t(B_ENTRY_NOT_FOUND);
+		int again = inotify_add_watch(fInotify, watch.path.c_str(), mask | IN_DONT_FOLLOW);
+		if (again < 0)
+			return kit::fs_status(errno);
+		if (again != wd) {
+			if (fWatches.count(again) == 0)
+				inotify_rm_watch(fInotify, again);
+			return B_ENTRY_NOT_FOUND;
+		}
+		watch.mask = mask;
+	}
 	if ((flags & B_WATCH_DIRECTORY) && watch.names.empty())
 		_Scan(watch);
 	return B_OK;
@@ -179,8 +205,19 @@ status_t NodeWatcher::Watch(const node_ref& node, uint32 flags, const BMessenger
 		return _Update(wd);
 	}
 	if (known != fByNode.end()) {
-		fWatches[known->second].targets[target] |= flags;
-		return _Update(known->second);
+		::Watch& watch = fWatches[known->second];
+		auto previous = watch.targets.find(target);
+		uint32 had = previous != watch.targets.end() ? previous->second : 0;
+		watch.targets[target] = had | flags;
+		status_t status = _Update(known->second);
+		if (status != B_OK) {
+			// Nothing changes when the watch cannot follow.
+			if (had != 0)
+				watch.targets[target] = had;
+			else
+				watch.targets.erase(target);
+		}
+		return status;
 	}
 
 	status_t status = _Start();
@@ -195,6 +232,7 @@ status_t NodeWatcher::Watch(const node_ref& node, uint32 flags, const BMessenger
 	::Watch& watch = fWatches[wd];
 	watch.node = node;
 	watch.path = path;
+	watch.mask = inotify_mask(flags);
 	watch.targets[target] = flags;
 	fByNode[node] = wd;
 	if (flags & B_WATCH_DIRECTORY)
@@ -274,10 +312,16 @@ void NodeWatcher::_Handle(const inotify_event& event, std::vector<Delivery>& out
 		return;
 	}
 	if (!name.empty()) {
-		std::string path = kit::join_path(watch.path, name.c_str());
-		if (event.mask & IN_CREATE) {
+		// The node of an entry, unknown (0) once the folder moved away.
+		auto nodeOf = [&](const std::string& entry) -> ino_t {
 			struct stat st;
-			ino_t node = lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+			std::string path = kit::join_path(watch.path, entry.c_str());
+			if (!names_node(watch) || lstat(path.c_str(), &st) != 0)
+				return 0;
+			return st.st_ino;
+		};
+		if (event.mask & IN_CREATE) {
+			ino_t node = nodeOf(name);
 			watch.names[name] = node;
 			_Deliver(event.wd, B_WATCH_DIRECTORY,
 			         entry_message(B_ENTRY_CREATED, watch.node, node, name), out);
@@ -291,8 +335,7 @@ void NodeWatcher::_Handle(const inotify_event& event, std::vector<Delivery>& out
 			watch.names.erase(name);
 			fMoves.push_back({event.wd, event.cookie, name, node});
 		} else if (event.mask & IN_MOVED_TO) {
-			struct stat st;
-			ino_t node = lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+			ino_t node = nodeOf(name);
 			watch.names[name] = node;
 			for (size_t i = 0; i < fMoves.size(); i++) {
 				if (fMoves[i].cookie != event.cookie)

@@ -178,6 +178,41 @@ TEST_F(NodeMonitorTest, WatchingTheNodeItself)
 	EXPECT_TRUE(removed);
 }
 
+TEST_F(NodeMonitorTest, AWatchedFolderThatWasRenamedStillTellsTheNodes)
+{
+	ASSERT_EQ(watch_node(&fFolder, B_WATCH_DIRECTORY, fRecorder), B_OK);
+	ASSERT_EQ(rename(Path("project").c_str(), Path("renamed").c_str()), 0);
+	// Something else now has the old name.
+	MakeFolder("project");
+	MakeFile("project/new.cpp");
+
+	MakeFile("renamed/new.cpp", "x");
+	std::vector<BMessage> got = fRecorder->WaitFor(1);
+	ASSERT_EQ(got.size(), 1u);
+	EXPECT_EQ(got[0].FindInt32("opcode"), B_ENTRY_CREATED);
+	// The node is the right one or unknown, never the one at the old name.
+	struct stat st;
+	ASSERT_EQ(stat(Path("renamed/new.cpp").c_str(), &st), 0);
+	int64 node = got[0].FindInt64("node");
+	EXPECT_TRUE(node == (int64)st.st_ino || node == 0) << node;
+
+	// A second target of the same folder, after the rename.
+	Recorder* second = new Recorder;
+	second->Run();
+	EXPECT_EQ(watch_node(&fFolder, B_WATCH_DIRECTORY, second), B_OK);
+	ASSERT_EQ(unlink(Path("renamed/new.cpp").c_str()), 0);
+	got = fRecorder->WaitFor(2);
+	ASSERT_EQ(got.size(), 2u);
+	EXPECT_EQ(got[1].FindInt32("opcode"), B_ENTRY_REMOVED);
+	EXPECT_EQ(got[1].FindInt64("node"), node);
+	EXPECT_EQ(second->WaitFor(1).size(), 1u);
+	// A watch asking for more than the folder's watch gives fails cleanly.
+	EXPECT_EQ(watch_node(&fFolder, B_WATCH_DIRECTORY | B_WATCH_STAT, second), B_ENTRY_NOT_FOUND);
+	stop_watching(second);
+	if (second->Lock())
+		second->Quit();
+}
+
 TEST(NodeMonitorArguments, BadTargetsAndNodesAreRefused)
 {
 	node_ref nowhere(12345, 67890);
