@@ -153,19 +153,25 @@ TEST(Application, QuitFromAnotherThreadEndsRun)
 		Waiting() : BApplication("application/x-vnd.Vorn-TestWaiting") {}
 		void ReadyToRun() override
 		{
-			thread_id thread = spawn_thread(
+			fQuitter = spawn_thread(
 			    [](void*) -> int32 {
-				    be_app->Lock();
+				    if (!be_app->Lock())
+					    return B_ERROR;
 				    be_app->Quit();
-				    return 0;
+				    return B_OK;
 			    },
 			    "quitter", B_NORMAL_PRIORITY, NULL);
-			resume_thread(thread);
+			resume_thread(fQuitter);
 		}
+		thread_id fQuitter = -1;
 	};
 	Waiting app;
-	app.Run();
-	SUCCEED();
+	// Run returns on the calling thread once the other thread quit it.
+	EXPECT_EQ(app.Run(), find_thread(NULL));
+	ASSERT_GE(app.fQuitter, 0);
+	status_t quitter = B_ERROR;
+	ASSERT_EQ(wait_for_thread(app.fQuitter, &quitter), B_OK);
+	EXPECT_EQ(quitter, B_OK);
 }
 
 TEST(Application, PulsesAtTheSetRate)
