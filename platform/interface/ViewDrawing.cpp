@@ -57,6 +57,23 @@ void WindowData::EndDraw(const clipping_rect& drawn)
 	}
 }
 
+namespace {
+
+bool SameRect(const clipping_rect& a, const clipping_rect& b)
+{
+	return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The part of frame that stays in it when moved by dx, dy, where it lands;
+// invalid when nothing stays.
+clipping_rect Landing(const clipping_rect& frame, int32 dx, int32 dy)
+{
+	return {std::max(frame.left, frame.left + dx), std::max(frame.top, frame.top + dy),
+	        std::min(frame.right, frame.right + dx), std::min(frame.bottom, frame.bottom + dy)};
+}
+
+} // namespace
+
 bool WindowData::ScrollPixels(const BRegion& area, int32 dx, int32 dy)
 {
 	if (bitmap != nullptr || !store || !Drawable() || area.CountRects() != 1)
@@ -66,10 +83,41 @@ bool WindowData::ScrollPixels(const BRegion& area, int32 dx, int32 dy)
 	int32 height = frame.bottom - frame.top + 1;
 	if (std::abs(dx) >= width || std::abs(dy) >= height)
 		return false;
-	// The part that stays visible, where it lands.
-	clipping_rect to = {std::max(frame.left, frame.left + dx), std::max(frame.top, frame.top + dy),
-	                    std::min(frame.right, frame.right + dx),
-	                    std::min(frame.bottom, frame.bottom + dy)};
+	if (!SameRect(frame, scrollArea))
+		SettleScroll();
+	scrollArea = frame;
+	scrollX += dx;
+	scrollY += dy;
+	// Pending updates inside the area move along.
+	clipping_rect to = Landing(frame, dx, dy);
+	BRegion inside(pending);
+	inside.IntersectWith(&area);
+	pending.Exclude(&area);
+	inside.OffsetBy(dx, dy);
+	inside.IntersectWith(&area);
+	BRegion uncovered(area);
+	uncovered.Exclude(to);
+	inside.Include(&uncovered);
+	Invalidate(inside);
+	return true;
+}
+
+void WindowData::SettleScroll()
+{
+	clipping_rect frame = scrollArea;
+	int32 dx = scrollX, dy = scrollY;
+	scrollArea = {0, 0, -1, -1};
+	scrollX = scrollY = 0;
+	if (frame.right < frame.left || (dx == 0 && dy == 0) || !store)
+		return;
+	clipping_rect to = Landing(frame, dx, dy);
+	if (to.right < to.left || to.bottom < to.top) {
+		// Everything moved out; what is there now is drawn anew.
+		BRegion area;
+		area.Set(frame);
+		Invalidate(area);
+		return;
+	}
 	{
 		std::lock_guard<std::mutex> guard(store->Mutex());
 		cairo_surface_t* surface = store->Cairo();
@@ -90,18 +138,8 @@ bool WindowData::ScrollPixels(const BRegion& area, int32 dx, int32 dy)
 		}
 		cairo_surface_mark_dirty(surface);
 	}
+	scrollCopies++;
 	EndDraw(to);
-	// Pending updates inside the area move along.
-	BRegion inside(pending);
-	inside.IntersectWith(&area);
-	pending.Exclude(&area);
-	inside.OffsetBy(dx, dy);
-	inside.IntersectWith(&area);
-	BRegion uncovered(area);
-	uncovered.Exclude(to);
-	inside.Include(&uncovered);
-	Invalidate(inside);
-	return true;
 }
 
 void WindowData::FrameEvent(BView* view, uint32 kinds)
@@ -209,6 +247,7 @@ public:
 			fClip.IntersectWith(&fOwner->updateClip);
 		if (fClip.CountRects() == 0)
 			return;
+		fOwner->SettleScroll();
 		if (fOwner->store)
 			fLock = std::unique_lock<std::mutex>(fOwner->store->Mutex());
 		fOwner->BeginDraw();
@@ -691,6 +730,7 @@ void DrawTree(WindowData* owner, BView* view, const BRegion& update)
 
 void WindowData::DoUpdate()
 {
+	SettleScroll();
 	if (pending.CountRects() == 0)
 		return;
 	BRegion update = pending;

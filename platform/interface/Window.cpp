@@ -105,6 +105,7 @@ void WindowData::Invalidate(const BRegion& region)
 
 void WindowData::FlushDirty()
 {
+	SettleScroll();
 	if (dirty.right < dirty.left || dirty.bottom < dirty.top)
 		return;
 	clipping_rect area = dirty;
@@ -121,6 +122,7 @@ void WindowData::ResizeStore(int32 width, int32 height)
 		return;
 	if (store && store->Width() == width && store->Height() == height)
 		return;
+	SettleScroll();
 	auto fresh = std::make_shared<Surface>(width, height);
 	if (store) {
 		// Keep what was drawn; the views repaint what changed.

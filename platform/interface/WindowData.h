@@ -56,7 +56,12 @@ public:
 	// Moves the pixels of an area (window coordinates) by a whole-pixel
 	// offset, with its pending updates; invalidates what became uncovered.
 	// False when it cannot (off-screen, hidden, or the area moves away whole).
+	// The pending updates move at once; the pixels move once, when something
+	// next draws, updates, flushes or reads the store, so that repeated
+	// scrolls of one area cost one copy.
 	bool ScrollPixels(const BRegion& area, int32 dx, int32 dy);
+	// Moves the pixels of the scroll waiting since the last one.
+	void SettleScroll();
 
 	// The backing store follows the window's size.
 	void ResizeStore(int32 width, int32 height);
@@ -89,6 +94,10 @@ public:
 	BRegion updateClip;
 	clipping_rect dirty = {0, 0, -1, -1};
 	uint32 geometry = 1;
+	// The pixels of scrollArea still have to move by scrollX, scrollY.
+	clipping_rect scrollArea = {0, 0, -1, -1};
+	int32 scrollX = 0, scrollY = 0;
+	uint32 scrollCopies = 0; // pixel moves done, for tests
 
 	BView* focus = nullptr;
 	BView* lastMouseView = nullptr;

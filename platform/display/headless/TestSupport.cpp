@@ -202,6 +202,7 @@ rgb_color PixelAt(BWindow* window, int32 x, int32 y)
 	if (!window->Lock())
 		return make_color(0, 0, 0, 0);
 	rgb_color color = make_color(0, 0, 0, 0);
+	data->SettleScroll();
 	std::shared_ptr<Surface> store = data->store;
 	if (store && x >= 0 && y >= 0 && x < store->Width() && y < store->Height()) {
 		std::lock_guard<std::mutex> guard(store->Mutex());
