@@ -147,6 +147,17 @@ BRect ToBRect(const clipping_rect& r)
 
 const clipping_rect kEmptyBounds = {0, 0, -1, -1};
 
+bool Encloses(const clipping_rect& outer, const clipping_rect& inner)
+{
+	return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+	       outer.bottom >= inner.bottom;
+}
+
+bool Disjoint(const clipping_rect& a, const clipping_rect& b)
+{
+	return a.right < b.left || b.right < a.left || a.bottom < b.top || b.bottom < a.top;
+}
+
 } // namespace
 
 BRegion::BRegion() : fData(nullptr), fCount(0), fBounds(kEmptyBounds) {}
@@ -410,7 +421,9 @@ void BRegion::Include(const BRegion* region)
 {
 	if (region == nullptr || region->fCount == 0)
 		return;
-	if (fCount == 0) {
+	if (fCount == 1 && Encloses(fData[0], region->fBounds))
+		return;
+	if (fCount == 0 || (region->fCount == 1 && Encloses(region->fData[0], fBounds))) {
 		*this = *region;
 		return;
 	}
@@ -437,8 +450,14 @@ void BRegion::Exclude(clipping_rect rect)
 
 void BRegion::Exclude(const BRegion* region)
 {
-	if (region == nullptr || region->fCount == 0 || fCount == 0)
+	if (region == nullptr || region->fCount == 0 || fCount == 0 ||
+	    Disjoint(fBounds, region->fBounds)) {
 		return;
+	}
+	if (region->fCount == 1 && Encloses(region->fData[0], fBounds)) {
+		MakeEmpty();
+		return;
+	}
 	std::vector<clipping_rect> rects = Combine(fData, fCount, region->fData, region->fCount,
 	                                           [](bool a, bool b) { return a && !b; });
 	_Adopt(CopyOut(rects), (int32)rects.size());
@@ -450,8 +469,16 @@ void BRegion::IntersectWith(const BRegion* region)
 		MakeEmpty();
 		return;
 	}
-	if (fCount == 0)
+	if (fCount == 0 || (region->fCount == 1 && Encloses(region->fData[0], fBounds)))
 		return;
+	if (Disjoint(fBounds, region->fBounds)) {
+		MakeEmpty();
+		return;
+	}
+	if (fCount == 1 && Encloses(fData[0], region->fBounds)) {
+		*this = *region;
+		return;
+	}
 	std::vector<clipping_rect> rects = Combine(fData, fCount, region->fData, region->fCount,
 	                                           [](bool a, bool b) { return a && b; });
 	_Adopt(CopyOut(rects), (int32)rects.size());

@@ -247,3 +247,51 @@ TEST(RegionTest, FractionalRectsCoverTouchedPixels)
 }
 
 } // namespace
+
+namespace {
+
+BRegion Of(std::initializer_list<BRect> rects)
+{
+	BRegion region;
+	for (const BRect& rect : rects)
+		region.Include(rect);
+	return region;
+}
+
+// Operands that enclose or miss each other give the exact banded result.
+TEST(RegionTest, EnclosingAndDisjointOperands)
+{
+	const BRegion l = Of({BRect(0, 0, 9, 4), BRect(0, 5, 3, 9)}); // an L shape
+	enum Op { kInclude, kExclude, kIntersect };
+	const struct {
+		const char* name;
+		BRegion a;
+		Op op;
+		BRegion b;
+		BRegion expected;
+	} cases[] = {
+	    {"intersect with an enclosing rect", l, kIntersect, Of({BRect(-5, -5, 20, 20)}), l},
+	    {"intersect a rect with an enclosed shape", Of({BRect(-5, -5, 20, 20)}), kIntersect, l, l},
+	    {"intersect disjoint", l, kIntersect, Of({BRect(30, 30, 40, 40)}), BRegion()},
+	    {"include an enclosed shape", Of({BRect(-1, -1, 10, 10)}), kInclude, l,
+	     Of({BRect(-1, -1, 10, 10)})},
+	    {"include an enclosing rect", l, kInclude, Of({BRect(0, 0, 9, 9)}),
+	     Of({BRect(0, 0, 9, 9)})},
+	    {"exclude an enclosing rect", l, kExclude, Of({BRect(0, 0, 9, 9)}), BRegion()},
+	    {"exclude disjoint", l, kExclude, Of({BRect(10, 0, 12, 9)}), l},
+	    {"exclude touching inside", l, kExclude, Of({BRect(0, 5, 3, 9)}), Of({BRect(0, 0, 9, 4)})},
+	};
+	for (const auto& test : cases) {
+		BRegion result(test.a);
+		if (test.op == kInclude)
+			result.Include(&test.b);
+		else if (test.op == kExclude)
+			result.Exclude(&test.b);
+		else
+			result.IntersectWith(&test.b);
+		EXPECT_TRUE(result == test.expected) << test.name;
+		EXPECT_EQ(result.CountRects(), test.expected.CountRects()) << test.name;
+	}
+}
+
+} // namespace
