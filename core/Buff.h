@@ -138,6 +138,7 @@ private:
 	void ReplaceSelection(const char* text, long& from, long& to, long& notice);
 	void RunShellLine(long& from, long& to, const char*& text);
 	void InsertOutput(long slot, const char* bytes, long n);
+	void Note(long pos, const char* line);
 
 	// Set while the document is being destroyed; the reader then leaves it
 	// alone.

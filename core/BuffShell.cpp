@@ -25,6 +25,7 @@ const long kNoteSlot = 256;
 const char kBusy[] = "  Busy: wait for the running command to end.\n";
 const char kNoPipe[] = "  No pipe: the command was not run.\n";
 const char kNoStart[] = "  The command could not be started.\n";
+const char kTooLong[] = "  Line too long: the command was not run.\n";
 
 } // namespace
 
@@ -46,25 +47,39 @@ void Buff::RunShellLine(long& from, long& to, const char*& text)
 		return;
 	}
 	long e = stop->found;
-	long n = e - s - 1;
-	if (n > kShellLineLimit)
-		n = kShellLineLimit;
-	char line[kShellLineLimit + 1];
-	n = n > 0 ? Fetch(line, n, s + 1) : 0;
-	line[n] = '\0';
+	long length = e - s - 1;
+	long n = length < kShellLineLimit ? length : kShellLineLimit;
+	std::string line(n > 0 ? n : 0, '\0');
+	n = n > 0 ? Fetch(&line[0], n, s + 1) : 0;
 	if (n == 0 || line[0] != '$')
 		return;
 	text = NULL;
 	if (child != 0) {
 		// One command at a time: the running one keeps its pipe and its mark.
-		DocAlerts::Beep();
-		MoveTo(kNoteSlot, e + 1);
-		InsertOutput(kNoteSlot, kBusy, strlen(kBusy));
-		MoveTo(kNoteSlot, -1);
+		Note(e + 1, kBusy);
 		return;
 	}
+	// A command is run whole or not at all: cut short it could do something
+	// else than what was typed.
+	if (length - 1 > kCommandLimit) {
+		Note(e + 1, kTooLong);
+		return;
+	}
+	if (length > n) {
+		line.resize(length);
+		line.resize(Fetch(&line[0], length, s + 1));
+	}
 	MoveTo(SHELL_OUTPUT_MARK, e + 1);
-	MyExec(curStats != NULL ? curStats->window : NULL, SHELL_OUTPUT_MARK, line + 1);
+	MyExec(curStats != NULL ? curStats->window : NULL, SHELL_OUTPUT_MARK, line.c_str() + 1);
+}
+
+// Beeps and puts a short line into the document at pos.
+void Buff::Note(long pos, const char* line)
+{
+	DocAlerts::Beep();
+	MoveTo(kNoteSlot, pos);
+	InsertOutput(kNoteSlot, line, strlen(line));
+	MoveTo(kNoteSlot, -1);
 }
 
 void Buff::InsertOutput(long slot, const char* bytes, long n)

@@ -354,3 +354,27 @@ TEST_F(ShellTest, ClosingTheDocumentClosesThePipeOnce)
 }
 
 } // namespace
+
+namespace {
+
+// A command line is run as typed or not at all: cut short, "rm -r a/b/c"
+// could become "rm -r a/".
+TEST_F(ShellTest, LongCommandLinesRunWholeOrNotAtAll)
+{
+	const std::string words(300, 'w');
+	Run("$ echo " + words + " end");
+	WaitIdle();
+	EXPECT_EQ(Text(fBuff), "$ echo " + words + " end\n" + words + " end\n  Execution Complete.\n");
+
+	fBuff->Lock();
+	fBuff->Remove(1, fBuff->Size() - 1);
+	fBuff->Unlock();
+	const std::string huge(40000, 'h');
+	int32 beeps = Beeps();
+	Run("$ echo " + huge);
+	WaitIdle();
+	EXPECT_EQ(Beeps(), beeps + 1);
+	EXPECT_EQ(Text(fBuff), "$ echo " + huge + "\n  Line too long: the command was not run.\n");
+}
+
+} // namespace
