@@ -117,6 +117,25 @@ void ViewData::ChainClip(BRegion* region) const
 	}
 }
 
+void ViewData::ExcludeFront(BRegion* region) const
+{
+	for (const ViewData* data = this; data->parent != nullptr && region->CountRects() > 0;
+	     data = ViewData::Of(data->parent)) {
+		const ViewData* parentData = ViewData::Of(data->parent);
+		const std::vector<BView*>& siblings = parentData->children;
+		auto at = std::find(siblings.begin(), siblings.end(), data->view);
+		if (at == siblings.end())
+			continue;
+		BPoint offset = parentData->WindowOffset();
+		for (auto later = at + 1; later != siblings.end(); ++later) {
+			const ViewData* sibling = ViewData::Of(*later);
+			if (sibling->hideLevel > 0)
+				continue;
+			region->Exclude(PixelRect(sibling->frame.OffsetByCopy(offset)));
+		}
+	}
+}
+
 PictureData* ViewData::Recording() const
 {
 	return pictures.empty() ? nullptr : PictureData::Of(pictures.back());
@@ -146,6 +165,7 @@ const BRegion& ViewData::Visible()
 	if (!owner->Drawable() || HiddenInTree())
 		return fVisible;
 	ChainClip(&fVisible);
+	ExcludeFront(&fVisible);
 	if ((flags & B_DRAW_ON_CHILDREN) == 0) {
 		BPoint offset = WindowOffset();
 		for (BView* child : children) {
@@ -595,6 +615,7 @@ void BView::ScrollTo(BPoint where)
 	BPoint shift = old - where;
 	BRegion area;
 	fData->ChainClip(&area);
+	fData->ExcludeFront(&area);
 	if (shift.x == floorf(shift.x) && shift.y == floorf(shift.y) && !fData->HiddenInTree() &&
 	    owner->ScrollPixels(area, (int32)shift.x, (int32)shift.y)) {
 		return;

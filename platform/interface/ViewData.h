@@ -56,8 +56,12 @@ public:
 	BPoint WindowOffset() const;
 	// The view's bounds in window coordinates, clipped by every ancestor.
 	void ChainClip(BRegion* region) const;
-	// What drawing may touch: the chain clip less the children (unless
-	// B_DRAW_ON_CHILDREN), empty while the view or the window is hidden.
+	// Cuts out of a region (window coordinates) the shown later siblings of
+	// the view and of its ancestors, which lie in front of it.
+	void ExcludeFront(BRegion* region) const;
+	// What drawing may touch: the chain clip less what lies in front and the
+	// children (unless B_DRAW_ON_CHILDREN), empty while the view or the
+	// window is hidden.
 	const BRegion& Visible();
 	bool HiddenInTree() const;
 	// The picture being recorded (the innermost open one), or null.

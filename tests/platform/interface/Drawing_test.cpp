@@ -325,6 +325,58 @@ TEST_F(DrawingTest, ClippingRegionFollowsFrameParentAndChildren)
 	EXPECT_FALSE(HasColor(Pixel(15, 15), kBlack));
 }
 
+// Later siblings lie in front: drawing in a view behind them, or in its
+// children, or scrolling it, leaves what they show alone.
+TEST_F(DrawingTest, ViewsBehindLaterSiblingsDoNotDrawOverThem)
+{
+	BView* back = new BView(BRect(0, 0, 59, 59), "back", B_FOLLOW_NONE, B_WILL_DRAW);
+	BView* inner = new BView(BRect(20, 20, 49, 59), "inner", B_FOLLOW_NONE, B_WILL_DRAW);
+	BView* front = new BView(BRect(40, 40, 89, 89), "front", B_FOLLOW_NONE, B_WILL_DRAW);
+	BView* hiddenFront = new BView(BRect(0, 0, 9, 9), "hidden", B_FOLLOW_NONE, B_WILL_DRAW);
+	back->SetViewColor(kWhite);
+	inner->SetViewColor(kWhite);
+	front->SetViewColor(kGreen);
+	BRegion backClip, innerClip, frontClip;
+	Locked([&] {
+		view->AddChild(back);
+		back->AddChild(inner);
+		view->AddChild(front);
+		view->AddChild(hiddenFront);
+		hiddenFront->Hide();
+	});
+	ASSERT_TRUE(kit::test::Sync(window));
+	Locked([&] {
+		back->GetClippingRegion(&backClip);
+		inner->GetClippingRegion(&innerClip);
+		front->GetClippingRegion(&frontClip);
+		back->SetHighColor(kBlack);
+		back->FillRect(back->Bounds());
+		inner->SetHighColor(kRed);
+		inner->FillRect(inner->Bounds());
+	});
+	EXPECT_TRUE(backClip.Contains(BPoint(5, 5))) << "a hidden sibling covers nothing";
+	EXPECT_FALSE(backClip.Contains(BPoint(55, 45)));
+	EXPECT_TRUE(backClip.Contains(BPoint(55, 30)));
+	EXPECT_FALSE(innerClip.Contains(BPoint(25, 25))) << "inner (45, 45) is under the front view";
+	EXPECT_TRUE(innerClip.Contains(BPoint(5, 5)));
+	EXPECT_EQ(frontClip.Frame(), BRect(0, 0, 49, 49));
+	EXPECT_TRUE(HasColor(Pixel(5, 5), kBlack));
+	EXPECT_TRUE(HasColor(Pixel(25, 25), kRed));
+	EXPECT_TRUE(HasColor(Pixel(45, 45), kGreen)) << "the front view keeps its pixels";
+	EXPECT_TRUE(HasColor(Pixel(55, 45), kGreen));
+	EXPECT_TRUE(HasColor(Pixel(45, 30), kRed));
+	EXPECT_TRUE(HasColor(Pixel(55, 30), kBlack));
+
+	// Scrolling the view behind moves its own pixels only.
+	Locked([&] {
+		inner->ScrollBy(0, 3);
+		inner->Sync();
+	});
+	ASSERT_TRUE(kit::test::Sync(window));
+	EXPECT_TRUE(HasColor(Pixel(45, 45), kGreen));
+	EXPECT_TRUE(HasColor(Pixel(45, 39), kWhite)) << "inner's content is drawn anew";
+}
+
 TEST_F(DrawingTest, NothingIsClippedInWhileTheWindowIsHiddenOrMinimized)
 {
 	BRegion shown, hidden, minimized;
