@@ -553,25 +553,47 @@ TEST_F(RenderTest, UpdatesPaintDirectlyAndKeepTheCaret)
 
 namespace {
 
-// With the cursor on the last line the view stands still from one notice to
-// the next: the bars the render thread sets to show where it scrolled do not
-// pull it back as if the user had moved them.
-TEST_F(RenderTest, TheViewStaysPutWithTheCursorOnTheLastLine)
+// With the cursor on the last line, or far right on a long line, the view
+// stands still from one notice to the next and keeps the cursor in sight:
+// the bars the render thread sets to show where it scrolled do not pull it
+// back as if the user had moved them.
+TEST_F(RenderTest, TheViewStaysPutWithTheCursorAtTheEdgeOfTheRange)
 {
-	Open(Lines(100, "row"));
-	long end = 1 + 100 * 4;
-	doc->Lock();
-	doc->MoveTo(DEFAULT_CURSOR, end);
-	doc->Unlock();
-	window->Notice(CURSOR_MOVED_NOTICE, end, end, DEFAULT_CURSOR);
-	ASSERT_TRUE(window->Settle());
-	float first = View()->scroll.y;
-	EXPECT_GT(first, 0);
-	for (int i = 0; i < 3; i++) {
-		SCOPED_TRACE("notice " + std::to_string(i + 2));
-		window->Notice(CURSOR_MOVED_NOTICE, end, end, DEFAULT_CURSOR);
-		ASSERT_TRUE(window->Settle());
-		EXPECT_EQ(View()->scroll.y, first);
+	std::string wide(250, 'w');
+	Open(Lines(100, "row") + wide);
+	struct Case {
+		const char* name;
+		long pos;
+	} cases[] = {
+	    {"start of the last line", 1 + 100 * 4},
+	    {"end of the long last line", 1 + 100 * 4 + 250},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		doc->Lock();
+		doc->MoveTo(DEFAULT_CURSOR, c.pos);
+		doc->Unlock();
+		BPoint first;
+		for (int i = 0; i < 3; i++) {
+			SCOPED_TRACE("notice " + std::to_string(i + 1));
+			window->Notice(CURSOR_MOVED_NOTICE, c.pos, c.pos, DEFAULT_CURSOR);
+			ASSERT_TRUE(window->Settle());
+			BPoint scroll = View()->scroll;
+			if (i == 0)
+				first = scroll;
+			EXPECT_EQ(scroll, first);
+			float x, y;
+			Locked([&] {
+				doc->Lock();
+				View()->layout->Target(View(), View()->lh, View()->fh, doc);
+				View()->layout->Locate(c.pos, x, y);
+				doc->Unlock();
+			});
+			EXPECT_GE(x - scroll.x, 0);
+			EXPECT_LE(x - scroll.x, View()->width);
+			EXPECT_GE(y - scroll.y, 0);
+			EXPECT_LE(y - scroll.y + View()->lh, 480);
+		}
 	}
 }
 
