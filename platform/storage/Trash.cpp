@@ -85,9 +85,10 @@ status_t copy_file(const std::string& from, const std::string& to)
 		ssize_t got = read(in.fd, buffer.data(), buffer.size());
 		if (got < 0 && errno == EINTR)
 			continue;
-		if (got < 0 || write_all(out.fd, buffer.data(), got) != B_OK) {
+		status_t status = got < 0 ? fs_status(errno) : write_all(out.fd, buffer.data(), got);
+		if (status != B_OK) {
 			unlink(to.c_str());
-			return got < 0 ? fs_status(errno) : B_IO_ERROR;
+			return status;
 		}
 		if (got == 0)
 			break;

@@ -8,8 +8,10 @@
 #include "platform/storage/PlatformPaths.h"
 #include "platform/storage/Trash.h"
 
+#include <signal.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 
 // Points HOME and the XDG folders into the test folder.
 class FindDirectoryTest : public TempFolderTest {
@@ -183,6 +185,45 @@ TEST_F(TrashTest, EntriesOfAnotherVolumeAreCopiedIntoTheTrash)
 	ASSERT_EQ(stat(Path("data/Trash/files/far.txt").c_str(), &st), 0);
 	EXPECT_EQ(st.st_mode & 0777, 0640u);
 	EXPECT_NE(Info("far.txt").find("Path=" + other), std::string::npos);
+	unlink(other.c_str());
+	rmdir(pattern);
+}
+
+TEST_F(TrashTest, AFailedCopyFromAnotherVolumeSaysWhyAndKeepsTheEntry)
+{
+	char pattern[] = "/dev/shm/vorn-trash-XXXXXX";
+	struct stat shm, here;
+	if (stat("/dev/shm", &shm) != 0 || stat(fRoot.c_str(), &here) != 0 ||
+	    shm.st_dev == here.st_dev || mkdtemp(pattern) == NULL)
+		GTEST_SKIP() << "no second volume at /dev/shm";
+	std::string other = std::string(pattern) + "/big.txt";
+	FILE* file = fopen(other.c_str(), "wb");
+	ASSERT_NE(file, nullptr);
+	std::string content(256 * 1024, 'x');
+	fwrite(content.data(), 1, content.size(), file);
+	fclose(file);
+	BPath trashPath;
+	ASSERT_EQ(find_directory(B_TRASH_DIRECTORY, &trashPath, true), B_OK);
+	BDirectory trash(trashPath.Path());
+
+	// Files of this process may not grow past 64 KiB for a moment: the copy
+	// fails as a full disk would make it fail.
+	struct rlimit old;
+	ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+	struct rlimit small = old;
+	small.rlim_cur = 64 * 1024;
+	void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+	ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+	BEntry entry(other.c_str());
+	status_t status = entry.MoveTo(&trash);
+	setrlimit(RLIMIT_FSIZE, &old);
+	signal(SIGXFSZ, previous);
+
+	EXPECT_EQ(status, B_FILE_TOO_LARGE);
+	EXPECT_EQ(ReadFile(other), content);
+	EXPECT_FALSE(Exists(Path("data/Trash/files/big.txt")));
+	EXPECT_FALSE(Exists(Path("data/Trash/info/big.txt.trashinfo")));
+	EXPECT_FALSE(Exists(Path("data/Trash/info/big.txt.trashinfo.pending")));
 	unlink(other.c_str());
 	rmdir(pattern);
 }
