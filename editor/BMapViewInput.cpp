@@ -71,7 +71,9 @@ void BMapView::KeyDown(const char* bytes, int32 numBytes)
 	}
 	DoKeyDown(bytes, key, modifiers);
 
-	// Take the rest of a typing burst from the queue at once.
+	// Take the rest of a typing burst from the queue at once. Key releases
+	// and modifier changes are passed over; anything else (a click, an
+	// update) ends the burst, so that later keys do not overtake it.
 	struct Key {
 		std::string bytes;
 		int32 key, modifiers;
@@ -79,7 +81,14 @@ void BMapView::KeyDown(const char* bytes, int32 numBytes)
 	std::vector<Key> burst;
 	BMessageQueue* queue = Window()->MessageQueue();
 	if (queue != NULL && queue->Lock()) {
-		while (BMessage* waiting = queue->FindMessage(B_KEY_DOWN, 0)) {
+		int32 index = 0;
+		while (BMessage* waiting = queue->FindMessage(index)) {
+			if (waiting->what == B_KEY_UP || waiting->what == B_MODIFIERS_CHANGED) {
+				index++;
+				continue;
+			}
+			if (waiting->what != B_KEY_DOWN)
+				break;
 			Key next = {"", 0, 0};
 			const char* text = "";
 			waiting->FindString("bytes", &text);

@@ -318,6 +318,31 @@ TEST_F(EditorViewTest, ATypingBurstArrivesInOrder)
 	EXPECT_EQ(typed, "abcde");
 }
 
+// A burst stops at the first event that is not a key: keys typed after a
+// click that is still waiting reach the document after the click.
+TEST_F(EditorViewTest, ABurstDoesNotOvertakeAWaitingClick)
+{
+	Open("first line\nsecond line");
+	BPoint click = PointOf(12 + 3) + BPoint(1, 3);
+	Locked([&] {
+		Key("a", 0x3c, B_NUM_LOCK);
+		kit::test::SendKeyUp(window, "a", 0x3c, B_NUM_LOCK);
+		Key("b", 0x3c, B_NUM_LOCK);
+		kit::test::SendMouseDown(window, click);
+		kit::test::SendMouseUp(window, click);
+		Key("c", 0x3c, B_NUM_LOCK);
+	});
+	ASSERT_TRUE(kit::test::Sync(window));
+	std::string order;
+	for (const BMessage& message : Queued()) {
+		if (message.what == TYPE_TEXT_MSG)
+			order += message.GetString("Text", "");
+		else if (message.what == SET_PLACE_MSG)
+			order += "|";
+	}
+	EXPECT_EQ(order, "ab|c");
+}
+
 TEST_F(EditorViewTest, ClickCollapsesTheSelectionAndDragExtendsIt)
 {
 	Open("first line\nsecond line\nthird line", true);
