@@ -3,10 +3,12 @@
 #include <Window.h>
 
 #include "platform/app/AppHooks.h"
+#include "platform/app/LooperPrivate.h"
 #include "platform/display/Backend.h"
 #include "platform/interface/CursorAccess.h"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -40,14 +42,22 @@ bool StillThere(BWindow* window)
 
 bool QuitAllWindows(bool force)
 {
-	std::vector<BWindow*> windows;
+	// Each window's lock is held on to while the windows are listed, so that a
+	// window that quits meanwhile is never touched: its lock then fails.
+	// Lock order: a window's lock, then the list.
+	std::vector<std::pair<BWindow*, std::shared_ptr<LooperLock>>> windows;
 	{
 		std::lock_guard<std::mutex> guard(sWindowsLock);
-		windows = sWindows;
+		for (BWindow* window : sWindows)
+			windows.emplace_back(window, BLooper::Private(window).Lock());
 	}
-	for (BWindow* window : windows) {
-		if (!StillThere(window) || !window->Lock())
+	for (auto& [window, lock] : windows) {
+		if (lock->Acquire(B_INFINITE_TIMEOUT) != B_OK)
 			continue;
+		if (!StillThere(window)) {
+			lock->locker.Unlock();
+			continue;
+		}
 		if (!force && !window->QuitRequested()) {
 			window->Unlock();
 			return false;

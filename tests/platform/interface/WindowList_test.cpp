@@ -1,3 +1,4 @@
+#include <AppDefs.h>
 #include <Bitmap.h>
 #include <Cursor.h>
 #include <Window.h>
@@ -53,6 +54,41 @@ TEST(WindowListTest, TheApplicationSeesItsWindowsButNotBitmaps)
 	allow = true;
 	EXPECT_TRUE(hooks->quitAllWindows(false));
 	EXPECT_FALSE(Listed(hooks, window));
+}
+
+// Asked to quit, it first has another window quit and waits until it is gone.
+class ClosingWindow : public BWindow {
+public:
+	ClosingWindow() : BWindow(BRect(0, 0, 49, 49), "closing", B_TITLED_WINDOW, 0) {}
+	void SetOther(BWindow* other) { fOther = other; }
+	bool QuitRequested() override
+	{
+		const kit::WindowHooks* hooks = kit::GetWindowHooks();
+		fOther->PostMessage(B_QUIT_REQUESTED);
+		while (Listed(hooks, fOther))
+			snooze(1000);
+		return true;
+	}
+
+private:
+	BWindow* fOther = nullptr;
+};
+
+TEST(WindowListTest, WindowsThatQuitWhileAllAreAskedAreLeftAlone)
+{
+	kit::test::UseHeadless();
+	ClosingWindow* first = new ClosingWindow;
+	BWindow* later = new BWindow(BRect(0, 0, 9, 9), "later", B_TITLED_WINDOW, 0);
+	first->SetOther(later);
+	const kit::WindowHooks* hooks = kit::GetWindowHooks();
+	later->Show();
+	first->Show();
+	ASSERT_TRUE(kit::test::Sync(later));
+	ASSERT_TRUE(kit::test::Sync(first));
+	// "later" goes away while "first" is asked, after the list was read.
+	EXPECT_TRUE(hooks->quitAllWindows(false));
+	EXPECT_FALSE(Listed(hooks, first));
+	EXPECT_FALSE(Listed(hooks, later));
 }
 
 TEST(WindowListTest, TheApplicationCursorReachesTheDisplay)
