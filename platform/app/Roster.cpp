@@ -266,7 +266,9 @@ status_t OpenWithDesktop(const std::vector<std::string>& documents, team_id* tea
 	if (documents.empty())
 		return B_LAUNCH_FAILED_NO_PREFERRED_APP;
 	for (const std::string& document : documents) {
-		status_t status = Spawn("xdg-open", "xdg-open", {document}, true, team);
+		// A name starting with '-' would be taken for an option.
+		std::string argument = document[0] == '-' ? "./" + document : document;
+		status_t status = Spawn("xdg-open", "xdg-open", {argument}, true, team);
 		if (status == B_LAUNCH_FAILED_APP_NOT_FOUND)
 			return B_LAUNCH_FAILED_NO_PREFERRED_APP;
 		if (status != B_OK)

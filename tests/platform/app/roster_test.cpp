@@ -204,6 +204,14 @@ TEST_F(DesktopTest, DocumentRefOpensWithTheDesktop)
 	EXPECT_EQ(Recorded(), document + "\n");
 }
 
+TEST_F(DesktopTest, DocumentNamedLikeAnOptionIsGivenAsADocument)
+{
+	// The opener takes every argument starting with '-' for an option.
+	const char* document = "-notes.txt";
+	ASSERT_EQ(be_roster->Launch("text/plain", 1, &document), B_OK);
+	EXPECT_EQ(Recorded(), "./-notes.txt\n");
+}
+
 TEST_F(RosterTest, ExecutableRefRunsItself)
 {
 	std::string recorder = WriteRecorder("program");
