@@ -936,143 +936,128 @@ void BView::InvertRect(BRect rect)
 
 // #pragma mark - round shapes
 
-void BView::StrokeRoundRect(BRect rect, float xRadius, float yRadius, pattern p)
+namespace {
+
+BRect AroundCentre(BPoint centre, float xRadius, float yRadius)
 {
-	if (!rect.IsValid())
+	return BRect(centre.x - xRadius, centre.y - yRadius, centre.x + xRadius, centre.y + yRadius);
+}
+
+// A shape in a rectangle: filled it covers the rectangle's pixels, stroked
+// its outline passes through the centres of the edge pixels. The path gets
+// that box in device coordinates.
+template <typename Record, typename Path>
+void DrawShape(BView* view, BRect rect, const pattern& p, bool fill, Record record, Path path)
+{
+	if (!rect.IsValid() || Recorded(ViewData::Of(view), p, record))
 		return;
-	if (Recorded(fData, p, [&](kit::PictureData* picture) {
-		    picture->RoundRect(kit::PictureOp::kStrokeRoundRect, rect, xRadius, yRadius);
-	    }))
-		return;
-	Painter painter(this);
+	Painter painter(view);
 	if (!painter.Ok())
 		return;
 	clipping_rect r = painter.Pixels(rect);
-	double s = painter.Scale();
-	RoundRectPath(painter.Cairo(), r.left + 0.5, r.top + 0.5, r.right + 0.5, r.bottom + 0.5,
-	              xRadius * s, yRadius * s);
-	SetStroke(painter);
+	double inset = fill ? 0 : 0.5;
+	path(painter, r.left + inset, r.top + inset, r.right + 1 - inset, r.bottom + 1 - inset);
+	if (!fill)
+		SetStroke(painter);
 	painter.TouchPath();
-	painter.Paint(p, true);
+	painter.Paint(p, !fill);
+}
+
+void DrawRoundRect(BView* view, BRect rect, float xRadius, float yRadius, const pattern& p,
+                   bool fill)
+{
+	DrawShape(
+	    view, rect, p, fill,
+	    [&](kit::PictureData* picture) {
+		    picture->RoundRect(fill ? kit::PictureOp::kFillRoundRect
+		                            : kit::PictureOp::kStrokeRoundRect,
+		                       rect, xRadius, yRadius);
+	    },
+	    [&](Painter& painter, double l, double t, double r, double b) {
+		    double s = painter.Scale();
+		    RoundRectPath(painter.Cairo(), l, t, r, b, xRadius * s, yRadius * s);
+	    });
+}
+
+void DrawEllipse(BView* view, BRect rect, const pattern& p, bool fill)
+{
+	DrawShape(
+	    view, rect, p, fill,
+	    [&](kit::PictureData* picture) {
+		    picture->Rect(fill ? kit::PictureOp::kFillEllipse : kit::PictureOp::kStrokeEllipse,
+		                  rect);
+	    },
+	    [&](Painter& painter, double l, double t, double r, double b) {
+		    EllipsePath(painter.Cairo(), (l + r) / 2, (t + b) / 2, (r - l) / 2, (b - t) / 2);
+	    });
+}
+
+void DrawArc(BView* view, BRect rect, float startAngle, float arcAngle, const pattern& p, bool fill)
+{
+	DrawShape(
+	    view, rect, p, fill,
+	    [&](kit::PictureData* picture) {
+		    picture->Arc(fill ? kit::PictureOp::kFillArc : kit::PictureOp::kStrokeArc, rect,
+		                 startAngle, arcAngle);
+	    },
+	    [&](Painter& painter, double l, double t, double r, double b) {
+		    ArcPath(painter.Cairo(), (l + r) / 2, (t + b) / 2, (r - l) / 2, (b - t) / 2, startAngle,
+		            arcAngle, fill);
+	    });
+}
+
+} // namespace
+
+void BView::StrokeRoundRect(BRect rect, float xRadius, float yRadius, pattern p)
+{
+	DrawRoundRect(this, rect, xRadius, yRadius, p, false);
 }
 
 void BView::FillRoundRect(BRect rect, float xRadius, float yRadius, pattern p)
 {
-	if (!rect.IsValid())
-		return;
-	if (Recorded(fData, p, [&](kit::PictureData* picture) {
-		    picture->RoundRect(kit::PictureOp::kFillRoundRect, rect, xRadius, yRadius);
-	    }))
-		return;
-	Painter painter(this);
-	if (!painter.Ok())
-		return;
-	clipping_rect r = painter.Pixels(rect);
-	double s = painter.Scale();
-	RoundRectPath(painter.Cairo(), r.left, r.top, r.right + 1, r.bottom + 1, xRadius * s,
-	              yRadius * s);
-	painter.TouchPath();
-	painter.Paint(p, false);
+	DrawRoundRect(this, rect, xRadius, yRadius, p, true);
 }
 
 void BView::StrokeEllipse(BPoint center, float xRadius, float yRadius, pattern p)
 {
-	StrokeEllipse(
-	    BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius, center.y + yRadius), p);
+	DrawEllipse(this, AroundCentre(center, xRadius, yRadius), p, false);
 }
 
 void BView::StrokeEllipse(BRect rect, pattern p)
 {
-	if (!rect.IsValid())
-		return;
-	if (Recorded(fData, p, [&](kit::PictureData* picture) {
-		    picture->Rect(kit::PictureOp::kStrokeEllipse, rect);
-	    }))
-		return;
-	Painter painter(this);
-	if (!painter.Ok())
-		return;
-	clipping_rect r = painter.Pixels(rect);
-	EllipsePath(painter.Cairo(), (r.left + r.right + 1) / 2.0, (r.top + r.bottom + 1) / 2.0,
-	            (r.right - r.left) / 2.0, (r.bottom - r.top) / 2.0);
-	SetStroke(painter);
-	painter.TouchPath();
-	painter.Paint(p, true);
+	DrawEllipse(this, rect, p, false);
 }
 
 void BView::FillEllipse(BPoint center, float xRadius, float yRadius, pattern p)
 {
-	FillEllipse(
-	    BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius, center.y + yRadius), p);
+	DrawEllipse(this, AroundCentre(center, xRadius, yRadius), p, true);
 }
 
 void BView::FillEllipse(BRect rect, pattern p)
 {
-	if (!rect.IsValid())
-		return;
-	if (Recorded(fData, p, [&](kit::PictureData* picture) {
-		    picture->Rect(kit::PictureOp::kFillEllipse, rect);
-	    }))
-		return;
-	Painter painter(this);
-	if (!painter.Ok())
-		return;
-	clipping_rect r = painter.Pixels(rect);
-	EllipsePath(painter.Cairo(), (r.left + r.right + 1) / 2.0, (r.top + r.bottom + 1) / 2.0,
-	            (r.right - r.left + 1) / 2.0, (r.bottom - r.top + 1) / 2.0);
-	painter.TouchPath();
-	painter.Paint(p, false);
+	DrawEllipse(this, rect, p, true);
 }
 
 void BView::StrokeArc(BPoint center, float xRadius, float yRadius, float startAngle, float arcAngle,
                       pattern p)
 {
-	StrokeArc(BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius, center.y + yRadius),
-	          startAngle, arcAngle, p);
+	DrawArc(this, AroundCentre(center, xRadius, yRadius), startAngle, arcAngle, p, false);
 }
 
 void BView::StrokeArc(BRect rect, float startAngle, float arcAngle, pattern p)
 {
-	if (!rect.IsValid())
-		return;
-	if (Recorded(fData, p, [&](kit::PictureData* picture) {
-		    picture->Arc(kit::PictureOp::kStrokeArc, rect, startAngle, arcAngle);
-	    }))
-		return;
-	Painter painter(this);
-	if (!painter.Ok())
-		return;
-	clipping_rect r = painter.Pixels(rect);
-	ArcPath(painter.Cairo(), (r.left + r.right + 1) / 2.0, (r.top + r.bottom + 1) / 2.0,
-	        (r.right - r.left) / 2.0, (r.bottom - r.top) / 2.0, startAngle, arcAngle, false);
-	SetStroke(painter);
-	painter.TouchPath();
-	painter.Paint(p, true);
+	DrawArc(this, rect, startAngle, arcAngle, p, false);
 }
 
 void BView::FillArc(BPoint center, float xRadius, float yRadius, float startAngle, float arcAngle,
                     pattern p)
 {
-	FillArc(BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius, center.y + yRadius),
-	        startAngle, arcAngle, p);
+	DrawArc(this, AroundCentre(center, xRadius, yRadius), startAngle, arcAngle, p, true);
 }
 
 void BView::FillArc(BRect rect, float startAngle, float arcAngle, pattern p)
 {
-	if (!rect.IsValid())
-		return;
-	if (Recorded(fData, p, [&](kit::PictureData* picture) {
-		    picture->Arc(kit::PictureOp::kFillArc, rect, startAngle, arcAngle);
-	    }))
-		return;
-	Painter painter(this);
-	if (!painter.Ok())
-		return;
-	clipping_rect r = painter.Pixels(rect);
-	ArcPath(painter.Cairo(), (r.left + r.right + 1) / 2.0, (r.top + r.bottom + 1) / 2.0,
-	        (r.right - r.left + 1) / 2.0, (r.bottom - r.top + 1) / 2.0, startAngle, arcAngle, true);
-	painter.TouchPath();
-	painter.Paint(p, false);
+	DrawArc(this, rect, startAngle, arcAngle, p, true);
 }
 
 // #pragma mark - polygons
