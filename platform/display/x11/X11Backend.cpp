@@ -1233,17 +1233,22 @@ Cursor X11Backend::CurrentCursor()
 	return XCursorFor(shape);
 }
 
+void X11Backend::_DefineCursor()
+{
+	Cursor x = CurrentCursor();
+	std::lock_guard<std::mutex> lock(fWindowsLock);
+	for (auto& entry : fWindows)
+		XDefineCursor(fDisplay, entry.first, x);
+	XFlush(fDisplay);
+}
+
 void X11Backend::SetCursor(const CursorShape& cursor)
 {
 	{
 		std::lock_guard<std::mutex> lock(fCursorLock);
 		fAppCursor = cursor;
 	}
-	Cursor x = CurrentCursor();
-	std::lock_guard<std::mutex> lock(fWindowsLock);
-	for (auto& entry : fWindows)
-		XDefineCursor(fDisplay, entry.first, x);
-	XFlush(fDisplay);
+	_DefineCursor();
 }
 
 void X11Backend::SetCursorHidden(bool hidden)
@@ -1252,11 +1257,7 @@ void X11Backend::SetCursorHidden(bool hidden)
 		std::lock_guard<std::mutex> lock(fCursorLock);
 		fCursorHidden = hidden;
 	}
-	Cursor x = CurrentCursor();
-	std::lock_guard<std::mutex> lock(fWindowsLock);
-	for (auto& entry : fWindows)
-		XDefineCursor(fDisplay, entry.first, x);
-	XFlush(fDisplay);
+	_DefineCursor();
 }
 
 std::unique_ptr<DisplayWindow> X11Backend::CreateWindow(const WindowSpec& spec,

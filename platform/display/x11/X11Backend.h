@@ -137,6 +137,8 @@ public:
 	void StopForExit();
 
 private:
+	// Gives every window the current cursor.
+	void _DefineCursor();
 	X11Backend() = default;
 	bool _Open(std::string* error);
 	void _Run();
