@@ -11,6 +11,7 @@
 #include <View.h>
 
 #include <atomic>
+#include <string>
 
 class BMessage;
 class BSBar;
@@ -118,6 +119,8 @@ private:
 	void LocateCursor(float* x, float* y);
 	void Redraw();
 	void Post(BMessage* message, bool toWindow);
+	// Takes the next key-down of a typing burst from the window's queue.
+	bool TakeWaitingKey(std::string* bytes, int32* key, int32* modifiers);
 	BMessage* SetPlace(long position, int32 code);
 	void BlinkStep();
 };

@@ -70,39 +70,40 @@ void BMapView::KeyDown(const char* bytes, int32 numBytes)
 		current->FindInt32("modifiers", &modifiers);
 	}
 	DoKeyDown(bytes, key, modifiers);
+	// The rest of a typing burst, while this view keeps the focus.
+	std::string next;
+	while (IsFocus() && TakeWaitingKey(&next, &key, &modifiers))
+		DoKeyDown(next.c_str(), key, modifiers);
+}
 
-	// Take the rest of a typing burst from the queue at once. Key releases
-	// and modifier changes are passed over; anything else (a click, an
-	// update) ends the burst, so that later keys do not overtake it.
-	struct Key {
-		std::string bytes;
-		int32 key, modifiers;
-	};
-	std::vector<Key> burst;
+bool BMapView::TakeWaitingKey(std::string* bytes, int32* key, int32* modifiers)
+{
+	// Key releases and modifier changes are passed over; anything else (a
+	// click, an update) ends the burst, so that later keys do not overtake it.
 	BMessageQueue* queue = Window()->MessageQueue();
-	if (queue != NULL && queue->Lock()) {
-		int32 index = 0;
-		while (BMessage* waiting = queue->FindMessage(index)) {
-			if (waiting->what == B_KEY_UP || waiting->what == B_MODIFIERS_CHANGED) {
-				index++;
-				continue;
-			}
-			if (waiting->what != B_KEY_DOWN)
-				break;
-			Key next = {"", 0, 0};
-			const char* text = "";
-			waiting->FindString("bytes", &text);
-			next.bytes = text;
-			waiting->FindInt32("key", &next.key);
-			waiting->FindInt32("modifiers", &next.modifiers);
-			burst.push_back(next);
-			queue->RemoveMessage(waiting);
-			delete waiting;
-		}
-		queue->Unlock();
+	if (queue == NULL || !queue->Lock())
+		return false;
+	BMessage* found = NULL;
+	for (int32 index = 0; BMessage* waiting = queue->FindMessage(index); index++) {
+		if (waiting->what == B_KEY_DOWN)
+			found = waiting;
+		if (waiting->what != B_KEY_UP && waiting->what != B_MODIFIERS_CHANGED)
+			break;
 	}
-	for (const Key& next : burst)
-		DoKeyDown(next.bytes.c_str(), next.key, next.modifiers);
+	if (found != NULL)
+		queue->RemoveMessage(found);
+	queue->Unlock();
+	if (found == NULL)
+		return false;
+	const char* text = "";
+	found->FindString("bytes", &text);
+	*bytes = text;
+	*key = 0;
+	*modifiers = 0;
+	found->FindInt32("key", key);
+	found->FindInt32("modifiers", modifiers);
+	delete found;
+	return true;
 }
 
 void BMapView::DoKeyDown(const char* bytes, int32 key, int32 modifiers)

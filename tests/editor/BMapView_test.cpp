@@ -343,6 +343,29 @@ TEST_F(EditorViewTest, ABurstDoesNotOvertakeAWaitingClick)
 	EXPECT_EQ(order, "ab|c");
 }
 
+// Keys behind an F12 that gave the focus to the hint list are the list's.
+TEST_F(EditorViewTest, ABurstEndsWhereF12GivesTheFocusAway)
+{
+	Open("pr");
+	Locked([&] {
+		window->hintList->AddItem(new BStringItem("printf"));
+		window->hintList->AddItem(new BStringItem("private"));
+		Key("i", 0x3c, B_NUM_LOCK);
+		Key("\x10", 13, B_NUM_LOCK);
+		Key("\x1f", 0x62, B_NUM_LOCK);
+		Key("\n", 0x47, B_NUM_LOCK);
+	});
+	ASSERT_TRUE(kit::test::Sync(window));
+	std::vector<BMessage> sent = Queued();
+	ASSERT_EQ(sent.size(), 1u);
+	EXPECT_EQ(sent[0].what, (uint32)TYPE_TEXT_MSG);
+	Locked([&] {
+		EXPECT_EQ(window->CurrentFocus(), window->hintList);
+		// The list took the down arrow.
+		EXPECT_EQ(window->hintList->CurrentSelection(), 1);
+	});
+}
+
 TEST_F(EditorViewTest, ClickCollapsesTheSelectionAndDragExtendsIt)
 {
 	Open("first line\nsecond line\nthird line", true);
