@@ -335,7 +335,8 @@ TEST_F(RenderTest, ScrollRangeEndsThreeLinesBelowTheLastLine)
 		EXPECT_EQ(large, lh * View()->stats->pageLines);
 	});
 
-	window->ChangeBuff(Doc("short\ntext"));
+	Buff* shorter = Doc("short\ntext");
+	Locked([&] { window->ChangeBuff(shorter); });
 	ASSERT_TRUE(window->Settle());
 	Locked([&] {
 		float minimum, maximum;
