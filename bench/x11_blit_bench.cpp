@@ -23,12 +23,12 @@ void BM_RepaintAndBlit1200x800(benchmark::State& state)
 		state.SkipWithError("Xvfb did not start");
 		return;
 	}
-	kit::WindowSpec spec;
-	spec.width = 1200;
-	spec.height = 800;
-	spec.title = "blit benchmark";
+	kit::WindowSpec request;
+	request.width = 1200;
+	request.height = 800;
+	request.title = "blit benchmark";
 	std::unique_ptr<kit::DisplayWindow> window =
-	    kit::Display().CreateWindow(spec, std::make_shared<DiscardingSink>());
+	    kit::Display().CreateWindow(request, std::make_shared<DiscardingSink>());
 	auto store = std::make_shared<kit::Surface>(1200, 800);
 	window->SetBackingStore(store);
 	window->Show();

@@ -138,7 +138,7 @@ class DisplayBackend {
 public:
 	virtual ~DisplayBackend() = default;
 
-	virtual std::unique_ptr<DisplayWindow> CreateWindow(const WindowSpec& spec,
+	virtual std::unique_ptr<DisplayWindow> CreateWindow(const WindowSpec& request,
 	                                                    std::shared_ptr<EventSink> sink) = 0;
 
 	// Screen frame (pixel counts) and depth.

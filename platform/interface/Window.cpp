@@ -329,18 +329,18 @@ void BWindow::_Init(BRect frame, const char* title, window_look look, window_fee
 	AddHandler(fData->top);
 	fData->top->SetNextHandler(this);
 
-	kit::WindowSpec spec;
-	spec.left = (int32)floorf(frame.left + 0.5f);
-	spec.top = (int32)floorf(frame.top + 0.5f);
-	spec.width = PixelCount(frame.Width());
-	spec.height = PixelCount(frame.Height());
-	spec.title = fData->title;
-	spec.look = look;
-	spec.feel = feel;
-	spec.flags = flags;
-	fData->store = std::make_shared<kit::Surface>(spec.width, spec.height);
+	kit::WindowSpec request;
+	request.left = (int32)floorf(frame.left + 0.5f);
+	request.top = (int32)floorf(frame.top + 0.5f);
+	request.width = PixelCount(frame.Width());
+	request.height = PixelCount(frame.Height());
+	request.title = fData->title;
+	request.look = look;
+	request.feel = feel;
+	request.flags = flags;
+	fData->store = std::make_shared<kit::Surface>(request.width, request.height);
 	fData->sink = std::make_shared<kit::WindowSink>(this);
-	fData->native = kit::Display().CreateWindow(spec, fData->sink);
+	fData->native = kit::Display().CreateWindow(request, fData->sink);
 	fData->native->SetBackingStore(fData->store);
 	kit::RegisterWindow(this);
 

@@ -84,13 +84,13 @@ protected:
 	{
 		ASSERT_TRUE(Session().Ok()) << "Xvfb did not start";
 		fSink = std::make_shared<RecordingSink>();
-		kit::WindowSpec spec;
-		spec.left = kLeft;
-		spec.top = kTop;
-		spec.width = kWidth;
-		spec.height = kHeight;
-		spec.title = "e2e window";
-		fWindow = kit::Display().CreateWindow(spec, fSink);
+		kit::WindowSpec request;
+		request.left = kLeft;
+		request.top = kTop;
+		request.width = kWidth;
+		request.height = kHeight;
+		request.title = "e2e window";
+		fWindow = kit::Display().CreateWindow(request, fSink);
 		fStore = std::make_shared<kit::Surface>(kWidth, kHeight);
 		PaintStore();
 		fWindow->SetBackingStore(fStore);
@@ -430,16 +430,16 @@ void Sync(kit::DisplayWindow* window)
 std::unique_ptr<kit::DisplayWindow> MakeWindow(const char* title, uint32 look, uint32 feel,
                                                uint32 flags, std::shared_ptr<kit::EventSink> sink)
 {
-	kit::WindowSpec spec;
-	spec.left = 400;
-	spec.top = 300;
-	spec.width = 120;
-	spec.height = 80;
-	spec.title = title;
-	spec.look = look;
-	spec.feel = feel;
-	spec.flags = flags;
-	std::unique_ptr<kit::DisplayWindow> window = kit::Display().CreateWindow(spec, sink);
+	kit::WindowSpec request;
+	request.left = 400;
+	request.top = 300;
+	request.width = 120;
+	request.height = 80;
+	request.title = title;
+	request.look = look;
+	request.feel = feel;
+	request.flags = flags;
+	std::unique_ptr<kit::DisplayWindow> window = kit::Display().CreateWindow(request, sink);
 	Sync(window.get());
 	return window;
 }

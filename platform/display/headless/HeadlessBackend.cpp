@@ -22,9 +22,9 @@ void TellActivated(HeadlessWindow* window, bool active)
 
 } // namespace
 
-HeadlessWindow::HeadlessWindow(HeadlessBackend* backend, const WindowSpec& spec,
+HeadlessWindow::HeadlessWindow(HeadlessBackend* backend, const WindowSpec& request,
                                std::shared_ptr<EventSink> sink)
-    : fBackend(backend), fSpec(spec), fSink(std::move(sink))
+    : fBackend(backend), fSpec(request), fSink(std::move(sink))
 {
 }
 
@@ -177,7 +177,7 @@ uint32 HeadlessWindow::ScreenPixel(int32 x, int32 y)
 	return fScreen[(size_t)y * fScreenWidth + x] & 0xffffff;
 }
 
-WindowSpec HeadlessWindow::Spec()
+WindowSpec HeadlessWindow::Request()
 {
 	std::lock_guard<std::mutex> guard(fLock);
 	return fSpec;
@@ -195,10 +195,10 @@ int32 HeadlessWindow::BlitCount()
 	return fBlits;
 }
 
-std::unique_ptr<DisplayWindow> HeadlessBackend::CreateWindow(const WindowSpec& spec,
+std::unique_ptr<DisplayWindow> HeadlessBackend::CreateWindow(const WindowSpec& request,
                                                              std::shared_ptr<EventSink> sink)
 {
-	return std::make_unique<HeadlessWindow>(this, spec, std::move(sink));
+	return std::make_unique<HeadlessWindow>(this, request, std::move(sink));
 }
 
 void HeadlessBackend::GetScreenSize(int32* width, int32* height)

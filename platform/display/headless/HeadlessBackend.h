@@ -14,7 +14,7 @@ class HeadlessBackend;
 
 class HeadlessWindow : public DisplayWindow {
 public:
-	HeadlessWindow(HeadlessBackend* backend, const WindowSpec& spec,
+	HeadlessWindow(HeadlessBackend* backend, const WindowSpec& request,
 	               std::shared_ptr<EventSink> sink);
 	~HeadlessWindow() override;
 
@@ -38,7 +38,7 @@ public:
 	void SetPointer(float x, float y, uint32 buttons);
 	// What has been blitted (0x00RRGGBB), or 0 outside the window.
 	uint32 ScreenPixel(int32 x, int32 y);
-	WindowSpec Spec();
+	WindowSpec Request();
 	PointerShape Cursor();
 	bool Shown();
 	int32 BlitCount();
@@ -64,7 +64,7 @@ private:
 
 class HeadlessBackend : public DisplayBackend {
 public:
-	std::unique_ptr<DisplayWindow> CreateWindow(const WindowSpec& spec,
+	std::unique_ptr<DisplayWindow> CreateWindow(const WindowSpec& request,
 	                                            std::shared_ptr<EventSink> sink) override;
 	void GetScreenSize(int32* width, int32* height) override;
 	void Beep() override;

@@ -1260,10 +1260,10 @@ void X11Backend::SetCursorHidden(bool hidden)
 	_DefineCursor();
 }
 
-std::unique_ptr<DisplayWindow> X11Backend::CreateWindow(const WindowSpec& spec,
+std::unique_ptr<DisplayWindow> X11Backend::CreateWindow(const WindowSpec& request,
                                                         std::shared_ptr<EventSink> sink)
 {
-	return std::make_unique<X11Window>(this, spec, std::move(sink));
+	return std::make_unique<X11Window>(this, request, std::move(sink));
 }
 
 } // namespace x11

@@ -42,7 +42,7 @@ struct Atoms {
 
 class X11Window : public DisplayWindow {
 public:
-	X11Window(X11Backend* backend, const WindowSpec& spec, std::shared_ptr<EventSink> sink);
+	X11Window(X11Backend* backend, const WindowSpec& request, std::shared_ptr<EventSink> sink);
 	~X11Window() override;
 
 	void Show() override;
@@ -104,7 +104,7 @@ public:
 	static std::unique_ptr<DisplayBackend> Open(std::string* error);
 	~X11Backend() override;
 
-	std::unique_ptr<DisplayWindow> CreateWindow(const WindowSpec& spec,
+	std::unique_ptr<DisplayWindow> CreateWindow(const WindowSpec& request,
 	                                            std::shared_ptr<EventSink> sink) override;
 	void GetScreenSize(int32* width, int32* height) override;
 	void Beep() override;

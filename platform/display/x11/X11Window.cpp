@@ -50,14 +50,15 @@ struct MotifHints {
 
 } // namespace
 
-X11Window::X11Window(X11Backend* backend, const WindowSpec& spec, std::shared_ptr<EventSink> sink)
-    : fBackend(backend), fDisplay(backend->XDisplay()), fSink(std::move(sink)), fSpec(spec)
+X11Window::X11Window(X11Backend* backend, const WindowSpec& request,
+                     std::shared_ptr<EventSink> sink)
+    : fBackend(backend), fDisplay(backend->XDisplay()), fSink(std::move(sink)), fSpec(request)
 {
 	if (fSpec.width < 1)
 		fSpec.width = 1;
 	if (fSpec.height < 1)
 		fSpec.height = 1;
-	fOverrideRedirect = IsPopup(spec.look, spec.feel);
+	fOverrideRedirect = IsPopup(request.look, request.feel);
 	const Atoms& atoms = backend->AtomTable();
 
 	XSetWindowAttributes attributes = {};
