@@ -30,8 +30,9 @@ const long kScratchWindow = 0x80000;
 } // namespace
 
 // Handles the delivered message and then every message already waiting, so
-// a burst of keys is one pass. A quit request ends the pass and is left for
-// the looper.
+// a burst of keys is one pass. A quit request or any other message of the
+// kit's own (codes beginning with '_', such as a quit from another thread)
+// ends the pass and is left for the looper.
 void Buff::MessageReceived(BMessage* message)
 {
 	Lock();
@@ -40,7 +41,7 @@ void Buff::MessageReceived(BMessage* message)
 	for (;;) {
 		queue->Lock();
 		BMessage* next = queue->FindMessage(int32(0));
-		if (next == NULL || next->what == B_QUIT_REQUESTED) {
+		if (next == NULL || (next->what >> 24) == '_') {
 			queue->Unlock();
 			break;
 		}

@@ -13,8 +13,11 @@
 #include <TypeConstants.h>
 #include <Window.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <thread>
 
 namespace {
 
@@ -172,6 +175,29 @@ TEST_F(CommandsTest, QueuedKeysAreHandledInOrderEachWithItsNotice)
 		EXPECT_EQ(notices[i].from, 1 + i);
 		EXPECT_EQ(notices[i].to, 2 + i);
 	}
+}
+
+TEST_F(CommandsTest, AQuitFromAnotherThreadEndsTheDocumentBehindWaitingKeys)
+{
+	Buff* buff = new Buff;
+	buff->Run();
+	// The keys and the quit wait together; the first key's pass must leave
+	// the quit to the looper.
+	std::packaged_task<void()> quit([buff] {
+		buff->Lock();
+		for (const char* key : {"a", "b", "c", "d"}) {
+			BMessage message = TextCommand(TYPE_TEXT_MSG, key);
+			buff->PostMessage(&message);
+		}
+		buff->Quit();
+	});
+	std::future<void> done = quit.get_future();
+	std::thread quitter(std::move(quit));
+	if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+		quitter.detach();
+		FAIL() << "the document never ended: its pass took the quit";
+	}
+	quitter.join();
 }
 
 TEST_F(CommandsTest, UndoAndRedoThroughMessages)
