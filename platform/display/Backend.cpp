@@ -38,7 +38,9 @@ int32 Surface::Stride() const
 namespace {
 
 std::mutex sDisplayLock;
-std::unique_ptr<DisplayBackend> sDisplay;
+// Lives as long as the process: window threads may still be closing their
+// windows while static objects are destroyed at exit.
+DisplayBackend* sDisplay = NULL;
 bool sHeadlessWanted = false;
 
 bool HeadlessFromEnvironment()
@@ -55,12 +57,12 @@ DisplayBackend& Display()
 	if (sDisplay)
 		return *sDisplay;
 	if (sHeadlessWanted || HeadlessFromEnvironment()) {
-		sDisplay = std::make_unique<HeadlessBackend>();
+		sDisplay = new HeadlessBackend;
 		return *sDisplay;
 	}
 	std::string error;
-	sDisplay = OpenX11Backend(&error);
-	if (!sDisplay) {
+	sDisplay = OpenX11Backend(&error).release();
+	if (sDisplay == NULL) {
 		fprintf(stderr, "cannot open the X display%s%s\n", error.empty() ? "" : ": ",
 		        error.c_str());
 		fflush(stderr);
@@ -72,7 +74,7 @@ DisplayBackend& Display()
 bool DisplayOpen()
 {
 	std::lock_guard<std::mutex> guard(sDisplayLock);
-	return sDisplay != nullptr;
+	return sDisplay != NULL;
 }
 
 void UseHeadlessDisplay()
