@@ -60,7 +60,7 @@ status_t WaitForRecord(Port& port, std::unique_lock<std::mutex>& lock, uint32 fl
 
 port_id create_port(int32 capacity, const char* name)
 {
-	if (capacity < 0)
+	if (capacity < 1)
 		return B_BAD_VALUE;
 	auto port = std::make_shared<Port>();
 	port->capacity = capacity;

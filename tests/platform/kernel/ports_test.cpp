@@ -140,6 +140,7 @@ TEST_F(PortTest, ShortReadBufferTruncatesTheRecord)
 TEST(Port, BadArgumentsAndUnknownPorts)
 {
 	EXPECT_EQ(create_port(-1, "x"), B_BAD_VALUE);
+	EXPECT_EQ(create_port(0, "x"), B_BAD_VALUE);
 	EXPECT_EQ(write_port(123456789, 0, NULL, 0), B_BAD_PORT_ID);
 	port_id port = create_port(1, "named for lookup");
 	ASSERT_GE(port, 0);
