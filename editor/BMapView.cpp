@@ -330,8 +330,10 @@ int32 BMapView::RenderLoop()
 			if (textChanged)
 				scrollersStale = true;
 			idle = false;
-			again = mouseTracking != 0 || floorf(flickScroll.x) != floorf(targetScroll.x) ||
-			        floorf(flickScroll.y) != floorf(targetScroll.y);
+			// Without a document a pass cannot bring the scroll to its target.
+			again = mouseTracking != 0 ||
+			        (document != NULL && (floorf(flickScroll.x) != floorf(targetScroll.x) ||
+			                              floorf(flickScroll.y) != floorf(targetScroll.y)));
 			owner->Unlock();
 		}
 		passes++;
@@ -347,6 +349,9 @@ void BMapView::Scribble(int32 flags, int32 mode, long lo, long hi, bool follow)
 	if (owner == NULL || !owner->Lock())
 		return;
 	if (document == NULL) {
+		// Nothing to place, but a released button still ends the tracking.
+		if (mouseTracking)
+			SeekMouse();
 		owner->Unlock();
 		return;
 	}

@@ -598,4 +598,27 @@ TEST_F(RenderTest, TheViewStaysPutWithTheCursorAtTheEdgeOfTheRange)
 	}
 }
 
+// With no document a click gives the render thread nothing to follow: after
+// the pass it was woken for, it goes back to waiting on its port.
+TEST_F(RenderTest, AClickWithNoDocumentLeavesTheRenderThreadWaiting)
+{
+	window = new EditorTestWindow(nullptr);
+	window->Show();
+	ASSERT_TRUE(window->Settle());
+	BPoint click(40, 40);
+	kit::test::SendMouseDown(window, click);
+	kit::test::SendMouseUp(window, click);
+	ASSERT_TRUE(kit::test::Sync(window));
+	int32 before = View()->passes;
+	write_port(window->port, REDRAW_MSG, NULL, 0);
+	EXPECT_TRUE(window->Settle(3000000));
+	EXPECT_GT(View()->passes, before);
+	Locked([&] { EXPECT_EQ(View()->mouseTracking, 0); });
+
+	// Nor does a scroll target that no pass can reach without a document.
+	Locked([&] { View()->targetScroll.Set(0, 100); });
+	write_port(window->port, REDRAW_MSG, NULL, 0);
+	EXPECT_TRUE(window->Settle(3000000));
+}
+
 } // namespace
