@@ -12,6 +12,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
@@ -65,9 +66,27 @@ struct Fd {
 	}
 };
 
+// Renames without replacing an existing target (EEXIST). File systems that
+// refuse the flag fall back to a check followed by a plain rename.
+int rename_noreplace(const char* from, const char* to)
+{
+#ifdef SYS_renameat2
+	if (syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 1 /* RENAME_NOREPLACE */) == 0)
+		return 0;
+	if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+		return -1;
+#endif
+	struct stat st;
+	if (lstat(to, &st) == 0) {
+		errno = EEXIST;
+		return -1;
+	}
+	return rename(from, to);
+}
+
 // Copies a regular file with its mode and attributes (for a move to
-// another volume).
-status_t copy_file(const std::string& from, const std::string& to)
+// another volume); without clobber an existing target is kept.
+status_t copy_file(const std::string& from, const std::string& to, bool clobber)
 {
 	struct stat st;
 	if (lstat(from.c_str(), &st) != 0)
@@ -77,7 +96,8 @@ status_t copy_file(const std::string& from, const std::string& to)
 	Fd in(open(from.c_str(), O_RDONLY | O_CLOEXEC));
 	if (in.fd < 0)
 		return fs_status(errno);
-	Fd out(open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 07777));
+	Fd out(open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (clobber ? 0 : O_EXCL),
+	            st.st_mode & 07777));
 	if (out.fd < 0)
 		return fs_status(errno);
 	std::vector<char> buffer(64 * 1024);
@@ -158,10 +178,12 @@ status_t move_into_trash(const std::string& from, const std::string& target, boo
 		}
 	}
 
-	if (rename(from.c_str(), target.c_str()) != 0) {
+	int moved = clobber ? rename(from.c_str(), target.c_str())
+	                    : rename_noreplace(from.c_str(), target.c_str());
+	if (moved != 0) {
 		int error = errno;
 		if (error == EXDEV)
-			status = copy_file(from, target);
+			status = copy_file(from, target, clobber);
 		else
 			status = fs_status(error);
 		if (status == B_OK && unlink(from.c_str()) != 0) {

@@ -8,10 +8,14 @@
 #include "platform/storage/PlatformPaths.h"
 #include "platform/storage/Trash.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 
 // Points HOME and the XDG folders into the test folder.
 class FindDirectoryTest : public TempFolderTest {
@@ -152,6 +156,55 @@ TEST_F(TrashTest, MoveToTrashPicksAFreeName)
 	EXPECT_EQ(ReadFile(Path("data/Trash/files/" + second)), "2");
 	EXPECT_NE(Info(second).find("Path=" + Path("a.txt")), std::string::npos);
 	EXPECT_EQ(kit::move_to_trash(Path("a.txt").c_str()), B_ENTRY_NOT_FOUND);
+}
+
+// A file that appears in files/ after the mover looked for the name but
+// before it moved the entry is kept. The pending record is a full FIFO, so
+// the mover stops between the two steps until the intruder is in place.
+TEST_F(TrashTest, AnEntryAppearingDuringTheMoveIsNotReplaced)
+{
+	BPath trashPath;
+	ASSERT_EQ(find_directory(B_TRASH_DIRECTORY, &trashPath, true), B_OK);
+	std::string pending = Path("data/Trash/info/a.txt.trashinfo.pending");
+	ASSERT_EQ(mkfifo(pending.c_str(), 0600), 0);
+	int pipe = open(pending.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+	ASSERT_GE(pipe, 0);
+	char fill[4096] = {};
+	size_t filled = 0;
+	for (ssize_t wrote; (wrote = write(pipe, fill, sizeof(fill))) > 0;)
+		filled += wrote;
+	int watch = inotify_init1(IN_CLOEXEC);
+	ASSERT_GE(watch, 0);
+	ASSERT_GE(inotify_add_watch(watch, pending.c_str(), IN_OPEN), 0);
+	MakeFile("a.txt", "mine");
+
+	bool sawOpen = false;
+	std::thread intruder([&] {
+		pollfd event = {watch, POLLIN, 0};
+		sawOpen = poll(&event, 1, 30000) == 1;
+		MakeFile("data/Trash/files/a.txt", "intruder");
+		char buffer[4096];
+		for (size_t drained = 0; drained < filled;) {
+			ssize_t got = read(pipe, buffer, sizeof(buffer));
+			if (got > 0)
+				drained += got;
+			else if (got < 0 && errno != EAGAIN && errno != EINTR)
+				break;
+		}
+	});
+	std::string name;
+	status_t status = kit::move_to_trash(Path("a.txt").c_str(), &name);
+	intruder.join();
+	close(watch);
+	close(pipe);
+
+	EXPECT_TRUE(sawOpen);
+	EXPECT_EQ(status, B_OK);
+	EXPECT_EQ(ReadFile(Path("data/Trash/files/a.txt")), "intruder");
+	ASSERT_EQ(name, "a.txt.2");
+	EXPECT_EQ(ReadFile(Path("data/Trash/files/a.txt.2")), "mine");
+	EXPECT_NE(Info("a.txt.2").find("Path=" + Path("a.txt") + "\n"), std::string::npos);
+	EXPECT_FALSE(Exists(pending));
 }
 
 TEST(TrashEncoding, PathsArePercentEncoded)
