@@ -76,6 +76,17 @@ long BMapView::CursorSlot() const
 	return stats->cursorSlot;
 }
 
+long BMapView::LockedCursorSlot()
+{
+	long slot = -1;
+	BWindow* owner = Window();
+	if (owner != NULL && owner->Lock()) {
+		slot = CursorSlot();
+		owner->Unlock();
+	}
+	return slot;
+}
+
 void BMapView::TargetSelf()
 {
 	layout->Target(this, lh, fh, document);
@@ -310,7 +321,7 @@ int32 BMapView::RenderLoop()
 				}
 				flags |= code == TEXT_CHANGED_NOTICE ? TEXT_CHANGED : LINES_CHANGED;
 			}
-			if (code != LINES_CHANGED_NOTICE && slot == CursorSlot()) {
+			if (code != LINES_CHANGED_NOTICE && slot == LockedCursorSlot()) {
 				mode = FOLLOW_CURSOR;
 				follow = true;
 			}

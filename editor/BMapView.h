@@ -113,6 +113,8 @@ private:
 	int32 RenderLoop();
 	float ViewHeight() const { return bounds.bottom - bounds.top; }
 	long CursorSlot() const;
+	// The cursor slot read under the window's lock, for the render thread.
+	long LockedCursorSlot();
 	// Targets the layout on this view with its font.
 	void TargetSelf();
 	// The located point of the cursor slot's position.

@@ -457,6 +457,30 @@ TEST_F(RenderTest, ScrollBarsAndTheCursorTakeTurnsToLead)
 	EXPECT_EQ(View()->scroll.y, 0); // the cursor is on the first line
 }
 
+// The render thread compares a notice's slot with the cursor slot under the
+// window's lock: a slot changed while the window is held is the one it sees.
+TEST_F(RenderTest, TheCursorSlotIsReadUnderTheWindowLock)
+{
+	Open(Lines(300, "row"));
+	float lh = View()->lh;
+	Locked([&] { window->scrollV->SetValue(100 * lh); });
+	ASSERT_TRUE(window->Settle());
+	ASSERT_EQ(View()->scroll.y, 100 * lh);
+
+	const long slot = DEFAULT_CURSOR + 10;
+	Locked([&] {
+		window->Notice(TEXT_CHANGED_NOTICE, 1, 2, slot);
+		bigtime_t end = system_time() + 5000000;
+		while ((port_count(window->port) > 0 || View()->waiting) && system_time() < end)
+			snooze(1000);
+		// Leave the thread time to get as far as it can while the window is held.
+		snooze(50000);
+		View()->ChangeCursor(slot);
+	});
+	ASSERT_TRUE(window->Settle());
+	EXPECT_EQ(View()->scroll.y, 0); // the new cursor slot sits on the first line
+}
+
 TEST_F(RenderTest, GrowingTheViewRendersOnlyTheNewStrip)
 {
 	Open(Lines(100, "row"));
