@@ -106,11 +106,27 @@ protected:
 	{
 		ASSERT_TRUE(window->Lock());
 		write_port(window->port, REDRAW_MSG, NULL, 0);
+		AwaitTaken();
+		code();
+		window->Unlock();
+	}
+
+	// Waits until the render thread has taken what waits on its port.
+	void AwaitTaken()
+	{
 		bigtime_t end = system_time() + 5000000;
 		while ((port_count(window->port) > 0 || View()->waiting) && system_time() < end)
 			snooze(1000);
-		code();
-		window->Unlock();
+	}
+
+	// Opens 300 lines with the scroll bars leading, scrolled to line 101.
+	void OpenLedByTheBars()
+	{
+		Open(Lines(300, "row"));
+		float lh = View()->lh;
+		Locked([&] { window->scrollV->SetValue(100 * lh); });
+		ASSERT_TRUE(window->Settle());
+		ASSERT_EQ(View()->scroll.y, 100 * lh);
 	}
 
 	BApplication* app = nullptr;
@@ -442,11 +458,8 @@ TEST_F(RenderTest, ScrollBarTellsTheRenderThreadOnlyOfChanges)
 // this window makes it follow the cursor again, one in another window not.
 TEST_F(RenderTest, ScrollBarsAndTheCursorTakeTurnsToLead)
 {
-	Open(Lines(300, "row"));
+	ASSERT_NO_FATAL_FAILURE(OpenLedByTheBars());
 	float lh = View()->lh;
-	Locked([&] { window->scrollV->SetValue(100 * lh); });
-	ASSERT_TRUE(window->Settle());
-	EXPECT_EQ(View()->scroll.y, 100 * lh);
 
 	window->Notice(TEXT_CHANGED_NOTICE, 1, 2, 144);
 	ASSERT_TRUE(window->Settle());
@@ -461,18 +474,11 @@ TEST_F(RenderTest, ScrollBarsAndTheCursorTakeTurnsToLead)
 // window's lock: a slot changed while the window is held is the one it sees.
 TEST_F(RenderTest, TheCursorSlotIsReadUnderTheWindowLock)
 {
-	Open(Lines(300, "row"));
-	float lh = View()->lh;
-	Locked([&] { window->scrollV->SetValue(100 * lh); });
-	ASSERT_TRUE(window->Settle());
-	ASSERT_EQ(View()->scroll.y, 100 * lh);
-
+	ASSERT_NO_FATAL_FAILURE(OpenLedByTheBars());
 	const long slot = DEFAULT_CURSOR + 10;
 	Locked([&] {
 		window->Notice(TEXT_CHANGED_NOTICE, 1, 2, slot);
-		bigtime_t end = system_time() + 5000000;
-		while ((port_count(window->port) > 0 || View()->waiting) && system_time() < end)
-			snooze(1000);
+		AwaitTaken();
 		// Leave the thread time to get as far as it can while the window is held.
 		snooze(50000);
 		View()->ChangeCursor(slot);
