@@ -399,6 +399,8 @@ int32 BAlert::Go()
 	bool scripted = kit::TestAnswer(this, data, &answer);
 	BWindow* caller = dynamic_cast<BWindow*>(BLooper::LooperForThread(find_thread(NULL)));
 	Show();
+	// Read before the answer: the alert may be gone any time after it.
+	thread_id alertThread = Thread();
 	if (scripted)
 		kit::PostAnswer(this, answer);
 
@@ -419,6 +421,10 @@ int32 BAlert::Go()
 		break;
 	}
 	delete_sem(answered);
+	// Return once the alert is gone. Its destruction takes only the window
+	// list and the display's locks, never the caller's.
+	if (alertThread >= 0)
+		wait_for_thread(alertThread, NULL);
 	return result;
 }
 

@@ -3,7 +3,9 @@
 #include <Alert.h>
 #include <Button.h>
 #include <Invoker.h>
+#include <OS.h>
 #include <TextView.h>
+#include <View.h>
 #include <Window.h>
 
 #include "platform/display/headless/TestSupport.h"
@@ -193,6 +195,108 @@ TEST_F(AlertTest, TheCallingWindowKeepsDrawingWhileTheAlertWaits)
 	EXPECT_EQ(window->answer, 0);
 	window->Lock();
 	window->Quit();
+}
+
+// A view that takes its time going away and notes the thread it goes on, so
+// that an alert still being destroyed when Go returns shows.
+class SlowToGoView : public BView {
+public:
+	SlowToGoView(std::atomic<thread_id>* thread, std::atomic<bool>* gone)
+	    : BView(BRect(0, 0, 1, 1), "slow", B_FOLLOW_NONE, 0), fThread(thread), fGone(gone)
+	{
+	}
+
+	~SlowToGoView() override
+	{
+		*fThread = find_thread(NULL);
+		snooze(100000);
+		*fGone = true;
+	}
+
+private:
+	std::atomic<thread_id>* fThread;
+	std::atomic<bool>* fGone;
+};
+
+struct GoneCheck {
+	std::atomic<thread_id> thread{-1};
+	std::atomic<bool> gone{false};
+	bool goneAtReturn = false;
+	bool threadAtReturn = true;
+	int32 answer = -2;
+
+	void Go()
+	{
+		answer = (new BAlert("Vorn", "Going", "Ok"))->Go();
+		goneAtReturn = gone;
+		// Gone means the kit no longer knows it: nothing is left to wait for.
+		threadAtReturn = thread < 0 || wait_for_thread(thread, NULL) != B_BAD_THREAD_ID;
+	}
+};
+
+// Calls Go from its own thread, inside MessageReceived (so locked).
+class GoingWindow : public BWindow {
+public:
+	explicit GoingWindow(GoneCheck* check)
+	    : BWindow(BRect(10, 10, 109, 109), "going", B_TITLED_WINDOW, 0), fCheck(check)
+	{
+	}
+
+	void MessageReceived(BMessage* message) override
+	{
+		if (message->what == 'go  ') {
+			fCheck->Go();
+			finished = true;
+			return;
+		}
+		BWindow::MessageReceived(message);
+	}
+
+	std::atomic<bool> finished{false};
+
+private:
+	GoneCheck* fCheck;
+};
+
+TEST_F(AlertTest, GoReturnsOnceTheAlertIsGone)
+{
+	enum Caller { kPlainThread, kHoldingAWindowLock, kWindowThread };
+	const struct {
+		const char* name;
+		Caller caller;
+	} cases[] = {
+	    {"from a plain thread", kPlainThread},
+	    {"holding another window's lock", kHoldingAWindowLock},
+	    {"from a window's MessageReceived", kWindowThread},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.name);
+		GoneCheck check;
+		kit::SetAlertResponder([&](const kit::AlertRecord& record) {
+			record.alert->AddChild(new SlowToGoView(&check.thread, &check.gone));
+			return kit::AlertAnswer::Key(B_ENTER);
+		});
+		GoingWindow* window = new GoingWindow(&check);
+		window->Show();
+		ASSERT_TRUE(kit::test::Sync(window));
+		if (c.caller == kWindowThread) {
+			window->PostMessage('go  ');
+			for (int i = 0; i < 1000 && !window->finished; i++)
+				snooze(10000);
+			ASSERT_TRUE(window->finished);
+		} else if (c.caller == kHoldingAWindowLock) {
+			ASSERT_TRUE(window->Lock());
+			check.Go();
+			window->Unlock();
+		} else {
+			check.Go();
+		}
+		EXPECT_EQ(check.answer, 0);
+		EXPECT_TRUE(check.goneAtReturn);
+		EXPECT_FALSE(check.threadAtReturn);
+		window->Lock();
+		window->Quit();
+	}
 }
 
 TEST_F(AlertTest, ButtonWidthModesAndPlacement)
