@@ -7,6 +7,7 @@
 #include "platform/display/headless/TestSupport.h"
 #include "platform/interface/AlertTesting.h"
 #include "tests/support/TempSettings.h"
+#include "tests/support/WindowWaits.h"
 
 #include <Button.h>
 #include <CheckBox.h>
@@ -57,12 +58,7 @@ protected:
 		ASSERT_TRUE(kit::test::Sync(window));
 	}
 
-	void Locked(const std::function<void()>& code)
-	{
-		ASSERT_TRUE(window->Lock());
-		code();
-		window->Unlock();
-	}
+	void Locked(const std::function<void()>& code) { ::Locked(window, code); }
 
 	void Search(const char* text)
 	{
