@@ -444,6 +444,10 @@ void Buff::Undo(BLooper* window, long slot, long& from, long& to, long direction
 	long b = undoIndex;
 	PushMarker(20);
 	markersOn = 0;
+	// Markers in a row are one: a group that holds no records (a command
+	// that changed nothing) is passed over.
+	while (b > 0 && static_cast<UndoOp*>(undo->ItemV(b - 1))->type == UndoOp::MARKER)
+		b--;
 	bool undone = false;
 	for (;;) {
 		b--;

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <thread>
@@ -661,5 +662,68 @@ TEST_F(CommandsTest, SaveAsThroughTheRealPanel)
 	EXPECT_EQ(fBuff->panel, nullptr) << "closing the panel deleted it";
 	fBuff->Unlock();
 }
+
+} // namespace
+
+namespace {
+
+// A command that changes nothing leaves a group without records behind; the
+// undo after it takes back the last real change.
+TEST_F(CommandsTest, UndoAfterACommandThatChangedNothing)
+{
+	TempDir dir;
+	entry_ref folder;
+	ASSERT_EQ(get_ref_for_path(dir.path.c_str(), &folder), B_OK);
+	const struct {
+		const char* what;
+		std::function<void()> command;
+	} cases[] = {
+	    {"Backspace at the start",
+	     [this] {
+		     Place(DEFAULT_CURSOR, 1);
+		     Send(BACKSPACE_MSG);
+	     }},
+	    {"Delete at the end", [this] { Send(DELETE_FORWARD_MSG); }},
+	    {"paste with an empty clipboard",
+	     [this] {
+		     if (be_clipboard->Lock()) {
+			     be_clipboard->Clear();
+			     be_clipboard->Commit();
+			     be_clipboard->Unlock();
+		     }
+		     Send(B_PASTE);
+	     }},
+	    {"undent of a line without blanks", [this] { Send(UNDENT_MSG); }},
+	    {"unquote of a line without a quote", [this] { Send(UNQUOTE_MSG); }},
+	    {"removing an empty selection",
+	     [this] {
+		     Select(2, 2);
+		     Send(REMOVE_SELECTION_MSG);
+	     }},
+	    {"Save As",
+	     [this, &folder] {
+		     BMessage reply = Command(SAVE_AS_TARGET_MSG);
+		     reply.AddRef("directory", &folder);
+		     reply.AddString("name", "saved.txt");
+		     Send(reply);
+	     }},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.what);
+		delete fDoc;
+		fDoc = new RunningDoc;
+		fBuff = fDoc->buff;
+		fBuff->Register(&fWindow.stats);
+		Type("x");
+		Type("y");
+		c.command();
+		ASSERT_EQ(Text(fBuff), "xy");
+		Send(UNDO_MSG);
+		EXPECT_EQ(Text(fBuff), "x");
+		Send(UNDO_MSG);
+		EXPECT_EQ(Text(fBuff), "");
+	}
+}
+
 
 } // namespace
