@@ -725,5 +725,30 @@ TEST_F(CommandsTest, UndoAfterACommandThatChangedNothing)
 	}
 }
 
+TEST_F(CommandsTest, BackwardSearchWrapsOverTheWholeRest)
+{
+	const struct {
+		const char* text;
+		long caret;
+		const char* find;
+		long found;
+	} cases[] = {
+	    {"abcx", 1, "x", 4},
+	    {"abcx", 2, "cx", 3},
+	    {"xaxb", 1, "x", 3},
+	    {"ab\nx", 2, "x", 4},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(std::string(c.text) + " from " + std::to_string(c.caret) + " for " + c.find);
+		Fill(c.text);
+		Place(DEFAULT_CURSOR, c.caret);
+		int32 beeps = Beeps();
+		Send(TextCommand(FIND_BACKWARD_MSG, c.find));
+		EXPECT_EQ(Beeps(), beeps) << "found";
+		EXPECT_EQ(Pos(DEFAULT_CURSOR), c.found);
+		EXPECT_EQ(Pos(SELECTION_END), c.found + long(strlen(c.find)));
+	}
+}
+
 
 } // namespace
