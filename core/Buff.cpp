@@ -106,7 +106,8 @@ void Buff::Widen(long& from, long& to, long v)
 
 bool Buff::EndsWord(char c)
 {
-	return c == ' ' || c == '\t' || c == '\n' || c == '.' || c == '>' || c == '(' || c == ')';
+	return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '.' || c == '>' || c == '(' ||
+	       c == ')';
 }
 
 // #pragma mark - scratch buffer and reading

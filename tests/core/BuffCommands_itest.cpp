@@ -750,5 +750,25 @@ TEST_F(CommandsTest, BackwardSearchWrapsOverTheWholeRest)
 	}
 }
 
+// Every CR ends a line, so it ends the word before the caret too.
+TEST_F(CommandsTest, CarriageReturnEndsWordsForHints)
+{
+	Fill("foo\rpr");
+	Place(DEFAULT_CURSOR, 7);
+	BMessage chosen = Command(HINT_CHOSEN_MSG);
+	chosen.AddString("hint", "printf");
+	Send(chosen);
+	EXPECT_EQ(Text(fBuff), "foo\rprintf");
+
+	Fill("foo\r");
+	Place(DEFAULT_CURSOR, 5);
+	harness::DropWaiting(fApp);
+	Type("p");
+	Type("r");
+	std::vector<std::string> words;
+	for (BMessage* message : Waiting(fApp, HINT_LOOKUP_MSG))
+		words.push_back(message->FindString("word"));
+	EXPECT_EQ(words, (std::vector<std::string>{"pr"}));
+}
 
 } // namespace
