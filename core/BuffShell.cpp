@@ -26,6 +26,7 @@ const char kBusy[] = "  Busy: wait for the running command to end.\n";
 const char kNoPipe[] = "  No pipe: the command was not run.\n";
 const char kNoStart[] = "  The command could not be started.\n";
 const char kTooLong[] = "  Line too long: the command was not run.\n";
+const char kHoldsNul[] = "  Line holds a NUL byte: the command was not run.\n";
 
 } // namespace
 
@@ -68,6 +69,11 @@ void Buff::RunShellLine(long& from, long& to, const char*& text)
 	if (length > n) {
 		line.resize(length);
 		line.resize(Fetch(&line[0], length, s + 1));
+	}
+	// The shell would see the line only up to the NUL.
+	if (line.find('\0') != std::string::npos) {
+		Note(e + 1, kHoldsNul);
+		return;
 	}
 	MoveTo(SHELL_OUTPUT_MARK, e + 1);
 	MyExec(curStats != NULL ? curStats->window : NULL, SHELL_OUTPUT_MARK, line.c_str() + 1);

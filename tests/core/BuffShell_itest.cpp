@@ -378,3 +378,31 @@ TEST_F(ShellTest, LongCommandLinesRunWholeOrNotAtAll)
 }
 
 } // namespace
+
+namespace {
+
+// A NUL would end the command early: "rm -r a\0/b" would run as "rm -r a".
+TEST_F(ShellTest, LinesWithANulAreNotRun)
+{
+	const struct {
+		const char* what;
+		std::string line;
+	} cases[] = {
+	    {"within the first 200 bytes", std::string("$ echo gone\0 more", 17)},
+	    {"far along the line", "$ echo " + std::string(300, 'w') + std::string("\0x", 2)},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.what);
+		fBuff->Lock();
+		fBuff->Remove(1, fBuff->Size() - 1);
+		fBuff->Unlock();
+		int32 beeps = Beeps();
+		Run(c.line);
+		WaitIdle();
+		EXPECT_EQ(Beeps(), beeps + 1);
+		EXPECT_TRUE(Text(fBuff) == c.line + "\n  Line holds a NUL byte: the command was not run.\n")
+		    << Text(fBuff);
+	}
+}
+
+} // namespace
