@@ -28,6 +28,15 @@ const char kNoStart[] = "  The command could not be started.\n";
 const char kTooLong[] = "  Line too long: the command was not run.\n";
 const char kHoldsNul[] = "  Line holds a NUL byte: the command was not run.\n";
 
+// Waits for a child to end and answers its wait status.
+int Reap(pid_t pid)
+{
+	int status = 0;
+	while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+	}
+	return status;
+}
+
 } // namespace
 
 // Enter on a line beginning with '$' runs the rest of the line; any other line
@@ -183,10 +192,14 @@ bool Buff::LockUnlessClosing()
 int32 Buff::ReaderFunc(void* document)
 {
 	Buff* buff = static_cast<Buff*>(document);
-	if (!buff->LockUnlessClosing())
-		return 0;
+	// Set before this thread was started; only this thread changes them now.
 	int input = buff->pipeRead;
 	pid_t pid = buff->child;
+	if (!buff->LockUnlessClosing()) {
+		// The closing document has killed the command and closes the pipe.
+		Reap(pid);
+		return 0;
+	}
 	close(buff->pipeWrite);
 	buff->pipeWrite = 0;
 	buff->Unlock();
@@ -205,9 +218,7 @@ int32 Buff::ReaderFunc(void* document)
 	}
 	free(bytes);
 
-	int status = 0;
-	while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-	}
+	int status = Reap(pid);
 	int code = WIFEXITED(status)     ? WEXITSTATUS(status)
 	           : WIFSIGNALED(status) ? 128 + WTERMSIG(status)
 	                                 : 1;
