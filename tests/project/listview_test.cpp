@@ -4,6 +4,7 @@
 #include "project/RocketView.h"
 #include "project/TListItem.h"
 #include "project/listview.h"
+#include "tests/core/DocHarness.h"
 
 #include <Application.h>
 #include <Bitmap.h>
@@ -58,17 +59,8 @@ protected:
 		window->Lock();
 		window->Quit();
 		std::filesystem::remove_all(folder);
-		DropWaiting();
+		harness::DropWaiting(app);
 		delete app;
-	}
-
-	void DropWaiting()
-	{
-		BMessageQueue* queue = app->MessageQueue();
-		queue->Lock();
-		while (BMessage* message = queue->NextMessage())
-			delete message;
-		queue->Unlock();
 	}
 
 	// The project used by most cases: one source, two resources, a folder.
@@ -120,16 +112,7 @@ protected:
 		return point;
 	}
 
-	std::vector<BMessage*> Shown()
-	{
-		std::vector<BMessage*> found;
-		BMessageQueue* queue = app->MessageQueue();
-		queue->Lock();
-		for (int32 i = 0; BMessage* message = queue->FindMessage(SHOW_FILE_MSG, i); i++)
-			found.push_back(message);
-		queue->Unlock();
-		return found;
-	}
+	std::vector<BMessage*> Shown() { return harness::Waiting(app, SHOW_FILE_MSG); }
 
 	BApplication* app = nullptr;
 	BWindow* window = nullptr;

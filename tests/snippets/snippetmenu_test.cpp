@@ -4,6 +4,7 @@
 #include "snippets/snippetmenu.h"
 
 #include "core/BuffCodes.h"
+#include "tests/core/DocHarness.h"
 
 #include <Application.h>
 #include <File.h>
@@ -27,6 +28,8 @@
 
 namespace {
 
+using harness::Waiting;
+
 // A menu's items as labels, separators as "-".
 std::vector<std::string> Labels(BMenu* menu)
 {
@@ -46,17 +49,6 @@ NSnipMenuItem* Snippet(BMenu* menu, const char* label)
 			return item;
 	}
 	return NULL;
-}
-
-std::vector<BMessage*> Waiting(BLooper* looper, uint32 what)
-{
-	std::vector<BMessage*> found;
-	BMessageQueue* queue = looper->MessageQueue();
-	queue->Lock();
-	for (int32 i = 0; BMessage* message = queue->FindMessage(what, i); i++)
-		found.push_back(message);
-	queue->Unlock();
-	return found;
 }
 
 class SnippetMenuTest : public ::testing::Test {
