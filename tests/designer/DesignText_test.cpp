@@ -34,8 +34,9 @@ TEST(DesignTextTest, NamesMustBeIdentifiersAndNoKeywords)
 	const char* const good[] = {"btnButton1", "_x", "A", "classic", "x_9", "Rect", "names"};
 	for (const char* name : good)
 		EXPECT_EQ(NameProblem(name), nullptr) << name;
-	const char* const bad[] = {"",      "1st", "a b", "a-b",   "a.b",     "class", "new",
-	                           "while", "and", "rect", "name", "\xc3\xa9t\xc3\xa9", "x;"};
+	const char* const bad[] = {"",    "1st",   "a b", "a-b",  "a.b",  "class",
+	                           "new", "while", "and", "rect", "name", "\xc3\xa9t\xc3\xa9",
+	                           "x;"};
 	for (const char* name : bad)
 		EXPECT_NE(NameProblem(name), nullptr) << name;
 	EXPECT_NE(NameProblem(nullptr), nullptr);

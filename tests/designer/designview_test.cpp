@@ -55,8 +55,8 @@ TEST_F(DesignViewTest, EachKindPlacesItsControlInAHolder)
 	const Case cases[] = {
 	    {SELECT_BOX_MSG, "boxBox1", BRect(10, 20, 216, 121), "BBox", "Box Title"},
 	    {SELECT_BUTTON_MSG, "btnButton1", BRect(10, 20, 76, 41), "BButton", "Button"},
-	    {SELECT_PICTUREBUTTON_MSG, "pbnPictureButton1", BRect(10, 20, 96, 41),
-	     "BPictureButton", ""},
+	    {SELECT_PICTUREBUTTON_MSG, "pbnPictureButton1", BRect(10, 20, 96, 41), "BPictureButton",
+	     ""},
 	    {SELECT_RADIOBUTTON_MSG, "radRadioButton1", BRect(10, 20, 116, 37), "BRadioButton",
 	     "Radio Button"},
 	    {SELECT_CHECKBOX_MSG, "chkCheckBox1", BRect(10, 20, 116, 37), "BCheckBox", "Check Box"},
