@@ -2,6 +2,7 @@
 
 #include "project/exportwindow.h"
 
+#include <Font.h>
 #include <MenuItem.h>
 #include <PopUpMenu.h>
 #include <Window.h>
@@ -23,6 +24,9 @@ FileView::~FileView()
 void FileView::AttachedToWindow()
 {
 	BListView::AttachedToWindow();
+	BFont font(be_plain_font);
+	font.SetSize(12);
+	SetFont(&font);
 	if (popUp != NULL)
 		return;
 	popUp = new BPopUpMenu("right-click menu", false, false);
