@@ -77,18 +77,27 @@ float ViewBase::DisplayWidth(long pos, long n)
 	return target->StringWidth(display, length);
 }
 
+float ViewBase::LineTop(long pos)
+{
+	return lineHeight * (storage->Count(LINE_MARKER, -1, pos) - 1);
+}
+
+float ViewBase::LineX(long pos)
+{
+	long marker = pos > 0 ? MarkerBefore(pos - 1) : -1;
+	if (marker < 0)
+		return LEFT_MARGIN;
+	return LEFT_MARGIN + DisplayWidth(marker + 1, pos - 1 - marker);
+}
+
 void ViewBase::Locate(long pos, float& x, float& y)
 {
 	x = LEFT_MARGIN;
 	y = -lineHeight;
 	if (storage == NULL)
 		return;
-	long n = storage->Count(LINE_MARKER, -1, pos);
-	y = lineHeight * (n - 1);
-	long marker = pos > 0 ? MarkerBefore(pos - 1) : -1;
-	if (marker < 0)
-		return;
-	x = LEFT_MARGIN + DisplayWidth(marker + 1, pos - 1 - marker);
+	y = LineTop(pos);
+	x = LineX(pos);
 }
 
 void ViewBase::Locate2(int32& column, int32& line, long pos)
@@ -118,12 +127,17 @@ long ViewBase::Place(float x, float y)
 	long lo = 0, hi = storage->length, last = -1;
 	int32 probes = 0;
 	float px = 0, py = NAN;
+	// Only probes on the point's line need their x, so most probes cost a
+	// line count and no measuring.
+	bool measured = true;
 	while (hi > lo) {
 		long mid = (lo + hi) / 2;
 		if (mid == last)
 			hi--;
-		float lx, ly;
-		Locate(mid, lx, ly);
+		float ly = LineTop(mid), lx = 0;
+		bool inLine = !(y <= ly) && !(y >= ly + lineHeight);
+		if (inLine)
+			lx = LineX(mid);
 		if (y <= ly)
 			hi = mid;
 		else if (y >= ly + lineHeight)
@@ -139,10 +153,13 @@ long ViewBase::Place(float x, float y)
 		last = mid;
 		px = lx;
 		py = ly;
+		measured = inLine;
 	}
 	long r = lo;
 	float nx, ny;
 	Locate(lo + 1, nx, ny);
+	if (ny == py && !measured)
+		px = LineX(last);
 	if (ny == py && px - x < x - nx)
 		r = lo + 1;
 	// Left of a line's first character the search stops on the line end

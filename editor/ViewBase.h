@@ -48,6 +48,9 @@ private:
 	void DrawTxt(BRect clip, float ox, float oy);
 	// The position of the line marker that starts line k (from 1), or -1.
 	long LineStart(long k);
+	// The top of the line of pos and its x, the two halves of Locate.
+	float LineTop(long pos);
+	float LineX(long pos);
 	long MarkerAfter(long pos);
 	long MarkerBefore(long pos);
 	bool IsContinuation(long pos);
