@@ -77,27 +77,18 @@ float ViewBase::DisplayWidth(long pos, long n)
 	return target->StringWidth(display, length);
 }
 
-float ViewBase::LineTop(long pos)
-{
-	return lineHeight * (storage->Count(LINE_MARKER, -1, pos) - 1);
-}
-
-float ViewBase::LineX(long pos)
-{
-	long marker = pos > 0 ? MarkerBefore(pos - 1) : -1;
-	if (marker < 0)
-		return LEFT_MARGIN;
-	return LEFT_MARGIN + DisplayWidth(marker + 1, pos - 1 - marker);
-}
-
 void ViewBase::Locate(long pos, float& x, float& y)
 {
 	x = LEFT_MARGIN;
 	y = -lineHeight;
 	if (storage == NULL)
 		return;
-	y = LineTop(pos);
-	x = LineX(pos);
+	long n = storage->Count(LINE_MARKER, -1, pos);
+	y = lineHeight * (n - 1);
+	long marker = pos > 0 ? MarkerBefore(pos - 1) : -1;
+	if (marker < 0)
+		return;
+	x = LEFT_MARGIN + DisplayWidth(marker + 1, pos - 1 - marker);
 }
 
 void ViewBase::Locate2(int32& column, int32& line, long pos)
@@ -120,53 +111,42 @@ void ViewBase::Locate2(int32& column, int32& line, long pos)
 	column = UTFWidth(bytes, n);
 }
 
+// The point's line comes from its y (every line is lh high); in that line the
+// character edges are bisected, stepping over whole UTF-8 characters only.
 long ViewBase::Place(float x, float y)
 {
 	if (storage == NULL)
 		return 0;
-	long lo = 0, hi = storage->length, last = -1;
-	int32 probes = 0;
-	float px = 0, py = NAN;
-	// Only probes on the point's line need their x, so most probes cost a
-	// line count and no measuring.
-	bool measured = true;
-	while (hi > lo) {
-		long mid = (lo + hi) / 2;
-		if (mid == last)
-			hi--;
-		float ly = LineTop(mid), lx = 0;
-		bool inLine = !(y <= ly) && !(y >= ly + lineHeight);
-		if (inLine)
-			lx = LineX(mid);
-		if (y <= ly)
-			hi = mid;
-		else if (y >= ly + lineHeight)
-			lo = mid;
-		else if (x <= lx)
-			hi = mid;
-		else
-			lo = mid;
-		if (++probes > 51) {
-			printf("big file %ld,%ld\n", lo, hi);
+	if (y < 0)
+		return 0;
+	long end = storage->length - 1;
+	long start = LineStart((long)floorf(y / lineHeight) + 1);
+	long stop = start >= 0 ? MarkerAfter(start + 1) : -1;
+	if (stop < 0)
+		return end;
+	float lx, ly, hx, hy;
+	Locate(stop, hx, hy);
+	if (x >= hx)
+		return stop;
+	long lo = start + 1, hi = stop;
+	Locate(lo, lx, ly);
+	while (lo < hi) {
+		long mid = CharacterStart((lo + hi) / 2, lo);
+		if (mid == lo)
+			mid = NextCharacter(lo, hi);
+		if (mid >= hi)
 			break;
+		float mx, my;
+		Locate(mid, mx, my);
+		if (mx <= x) {
+			lo = mid;
+			lx = mx;
+		} else {
+			hi = mid;
+			hx = mx;
 		}
-		last = mid;
-		px = lx;
-		py = ly;
-		measured = inLine;
 	}
-	long r = lo;
-	float nx, ny;
-	Locate(lo + 1, nx, ny);
-	if (ny == py && !measured)
-		px = LineX(last);
-	if (ny == py && px - x < x - nx)
-		r = lo + 1;
-	// Left of a line's first character the search stops on the line end
-	// before it; the point belongs to the line of lo + 1.
-	if (ny != py && y >= ny && y < ny + lineHeight)
-		r = lo + 1;
-	return CharacterEdge(r, x);
+	return x - lx > hx - x ? hi : lo;
 }
 
 bool ViewBase::IsContinuation(long pos)
@@ -176,19 +156,19 @@ bool ViewBase::IsContinuation(long pos)
 	       ((uint8)c & 0xC0) == 0x80;
 }
 
-long ViewBase::CharacterEdge(long pos, float x)
+long ViewBase::CharacterStart(long pos, long floor)
 {
-	if (!IsContinuation(pos))
-		return pos;
-	long start = pos, end = pos;
-	for (int i = 0; i < 3 && IsContinuation(start); i++)
-		start--;
-	for (int i = 0; i < 3 && IsContinuation(end); i++)
-		end++;
-	float sx, sy, ex, ey;
-	Locate(start, sx, sy);
-	Locate(end, ex, ey);
-	return ex - x < x - sx ? end : start;
+	for (int i = 0; i < 3 && pos > floor && IsContinuation(pos); i++)
+		pos--;
+	return pos;
+}
+
+long ViewBase::NextCharacter(long pos, long ceiling)
+{
+	pos++;
+	for (int i = 0; i < 3 && pos < ceiling && IsContinuation(pos); i++)
+		pos++;
+	return pos;
 }
 
 void ViewBase::Draw(BRect clip, float ox, float oy)

@@ -48,15 +48,13 @@ private:
 	void DrawTxt(BRect clip, float ox, float oy);
 	// The position of the line marker that starts line k (from 1), or -1.
 	long LineStart(long k);
-	// The top of the line of pos and its x, the two halves of Locate.
-	float LineTop(long pos);
-	float LineX(long pos);
 	long MarkerAfter(long pos);
 	long MarkerBefore(long pos);
 	bool IsContinuation(long pos);
-	// pos, or when it lies inside a multi-byte character the edge of that
-	// character nearer to x.
-	long CharacterEdge(long pos, float x);
+	// The first byte of the UTF-8 character that holds pos, not before floor.
+	long CharacterStart(long pos, long floor);
+	// The first byte of the character after the one at pos, at most ceiling.
+	long NextCharacter(long pos, long ceiling);
 	// Width of the display text of the n bytes at pos.
 	float DisplayWidth(long pos, long n);
 };
