@@ -6,7 +6,7 @@ yourapp::yourapp() : BApplication("application/x-vnd.yourapp") {}
 
 void yourapp::ReadyToRun()
 {
-	yourappwindow* window = new yourappwindow(BRect(100, 100, 300, 200));
+	yourappwindow* window = new yourappwindow();
 	window->Show();
 }
 

@@ -5,7 +5,12 @@
 #include <Alert.h>
 #include <Application.h>
 
-yourappwindow::yourappwindow(BRect frame) : BWindow(frame, "YourApp", B_TITLED_WINDOW, 0)
+namespace {
+// The window's frame; the visual designer writes the size of its canvas here.
+BRect rect(100,100,300,200);
+}
+
+yourappwindow::yourappwindow() : BWindow(rect, "YourApp", B_TITLED_WINDOW, 0)
 {
 	SetSizeLimits(50, 30000, 50, 30000);
 	vwMain = new yourappview(Bounds(), "vwMain");

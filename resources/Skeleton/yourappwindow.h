@@ -8,7 +8,7 @@ class yourappview;
 // The main window; closing it quits the application.
 class yourappwindow : public BWindow {
 public:
-	yourappwindow(BRect frame);
+	yourappwindow();
 
 	virtual void MessageReceived(BMessage* message);
 	virtual bool QuitRequested();
