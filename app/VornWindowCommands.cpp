@@ -7,6 +7,7 @@
 #include "app/SettingsFolder.h"
 #include "core/Buff.h"
 #include "core/DocAlerts.h"
+#include "docs/docwindow.h"
 #include "editor/BMapView.h"
 #include "editor/BSBar.h"
 #include "editor/EditorCodes.h"
@@ -17,6 +18,8 @@
 #include "project/controlview.h"
 #include "project/listview.h"
 #include "project/outputview.h"
+#include "search/grepwindow.h"
+#include "snippets/snippetwindow.h"
 #include "syntax/Hash.h"
 
 #include <Application.h>
@@ -142,11 +145,17 @@ void VornWindow::MessageReceived(BMessage* message)
 		case NEW_PROJECT_REPLY_MSG:
 			NewProjectReply(message);
 			break;
-		case BROWSE_PROJECTS_MSG:
 		case DOCUMENTATION_MSG:
+			(new docwindow())->Show();
+			break;
 		case SNIPPET_MANAGER_MSG:
-		case VISUAL_DESIGNER_MSG:
+			(new snippetwindow())->Show();
+			break;
 		case SEARCH_FILES_MSG:
+			OpenSearch();
+			break;
+		case BROWSE_PROJECTS_MSG:
+		case VISUAL_DESIGNER_MSG:
 		case BUILD_RULES_MSG:
 		case EXPORT_APP_MSG:
 			// Each opens its tool window here once that window exists.
@@ -215,6 +224,19 @@ void VornWindow::MessageReceived(BMessage* message)
 			BWindow::MessageReceived(message);
 			break;
 	}
+}
+
+void VornWindow::OpenSearch()
+{
+	BString folder;
+	if (projectOpen) {
+		folder = ProjectPath();
+	} else {
+		BPath home;
+		find_directory(B_USER_DIRECTORY, &home);
+		folder = home.Path();
+	}
+	(new grepwindow(folder.String()))->Show();
 }
 
 bool VornWindow::QuitRequested()
