@@ -74,7 +74,7 @@ public:
 
 	// Files.
 	bool GetFromEnt(entry_ref* ref);
-	void GetFile(BFile* file);
+	bool GetFile(BFile* file);
 	void PutToEnt();
 	bool PutFile(BFile* file);
 	void PutToDir(entry_ref* dir, const char* name);
@@ -131,7 +131,7 @@ private:
 	void PostToApp(BMessage* message);
 	WinStats* StatsAt(long i);
 	bool LockUnlessClosing();
-	void ReadIntoEmpty(BFile* file);
+	bool ReadIntoEmpty(BFile* file);
 	void MoveCursorStep(BMessage* message, long columns, long lines, long& from, long& to,
 	                    long& notice);
 	bool Search(const char* text, long direction, long& from, long& to);

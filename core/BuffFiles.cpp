@@ -12,9 +12,12 @@
 #include <Path.h>
 #include <fs_attr.h>
 
+#include <errno.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +31,34 @@ std::atomic<int32> sTemporaries(0);
 
 // Files are read in pieces that hold whole leaves.
 const long kLoadChunk = LEAF_SPLIT_SIZE * 5461;
+
+// Bytes this process can still hold: the memory the system has available,
+// within the process's limits, and what positions of 32 bits can address.
+off_t TextCapacity()
+{
+	off_t capacity = INT32_MAX - 2;
+	long long available = -1;
+	if (FILE* info = fopen("/proc/meminfo", "re")) {
+		char line[128];
+		while (fgets(line, sizeof(line), info) != NULL) {
+			long long kib;
+			if (sscanf(line, "MemAvailable: %lld kB", &kib) == 1) {
+				available = kib * 1024;
+				break;
+			}
+		}
+		fclose(info);
+	}
+	if (available < 0)
+		available = (long long)sysconf(_SC_AVPHYS_PAGES) * sysconf(_SC_PAGESIZE);
+	for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+		struct rlimit limit;
+		if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+		    (long long)limit.rlim_cur < available)
+			available = limit.rlim_cur;
+	}
+	return available >= 0 && available < capacity ? available : capacity;
+}
 
 // Copies the attributes of one node to another.
 bool CopyAttributes(BNode& from, BNode& to)
@@ -52,33 +83,59 @@ bool CopyAttributes(BNode& from, BNode& to)
 
 bool Buff::GetFromEnt(entry_ref* ref)
 {
+	// Only regular files: opening a FIFO waits for a writer, and a device
+	// may never end.
+	struct stat st;
+	BEntry resolved(ref, true);
+	if (resolved.GetStat(&st) != B_OK || !S_ISREG(st.st_mode))
+		return false;
 	BFile file(ref, B_READ_ONLY);
-	if (!file.IsReadable())
+	if (!file.IsReadable() || file.GetStat(&st) != B_OK || !S_ISREG(st.st_mode))
+		return false;
+	if (st.st_size > TextCapacity()) {
+		FError("The file is too large to open");
+		return false;
+	}
+	file.Seek(0, SEEK_SET);
+	if (!GetFile(&file))
 		return false;
 	if (ref != &entry)
 		entry = *ref;
-	file.Seek(0, SEEK_SET);
-	GetFile(&file);
 	return true;
 }
 
-void Buff::GetFile(BFile* file)
+// A read error leaves the text as it was before and the document without a
+// file: what was read is not the whole file and must not be saved over it.
+bool Buff::GetFile(BFile* file)
 {
 	Capture();
 	recording = 0;
 	CheckBuff();
 	MoveTo(LOAD_CURSOR, -1);
+	bool read;
 	if (Size() == 2)
-		ReadIntoEmpty(file);
+		read = ReadIntoEmpty(file);
 	else {
-		for (;;) {
-			ssize_t n = scratch != NULL ? file->Read(scratch, scratchSize) : -1;
-			if (n <= 0)
+		read = scratch != NULL;
+		while (read) {
+			ssize_t n = file->Read(scratch, scratchSize);
+			if (n <= 0) {
+				read = n == 0;
 				break;
+			}
 			AddChar(LOAD_CURSOR, scratch, n, 0);
 		}
+		if (!read && Pos(LOAD_CURSOR) > 1)
+			Remove(1, Pos(LOAD_CURSOR));
 	}
 	FreeBuff();
+	if (!read) {
+		MoveTo(LOAD_CURSOR, -1);
+		recording = 1;
+		entry = entry_ref();
+		FError("An error occured reading the file");
+		return false;
+	}
 	// The load cursor is fragile: it may only stay on the final newline.
 	if (Pos(LOAD_CURSOR) != Size() - 1)
 		MoveTo(LOAD_CURSOR, -1);
@@ -97,12 +154,13 @@ void Buff::GetFile(BFile* file)
 			MoveTo(slot, 1);
 	}
 	TX(LINES_CHANGED_NOTICE, 0, -1);
+	return true;
 }
 
 // Reads a file into an empty document by filling leaves and joining them,
 // which ends as inserting the text at the load cursor would: every cursor,
 // the load cursor among them, after the text.
-void Buff::ReadIntoEmpty(BFile* file)
+bool Buff::ReadIntoEmpty(BFile* file)
 {
 	std::vector<ndata*> leaves;
 	ndata* leaf = NULL;
@@ -129,14 +187,26 @@ void Buff::ReadIntoEmpty(BFile* file)
 	// the rest is copied into leaves of their own.
 	std::vector<char*> buffers;
 	long total = 0;
+	bool failed = false;
 	for (bool more = true; more;) {
 		char* chunk = static_cast<char*>(malloc(kLoadChunk));
+		failed = chunk == NULL;
 		long n = 0;
-		while (chunk != NULL && n < kLoadChunk) {
+		while (!failed && n < kLoadChunk) {
 			ssize_t got = file->Read(chunk + n, kLoadChunk - n);
-			if (got <= 0)
+			if (got <= 0) {
+				failed = got < 0;
 				break;
+			}
 			n += got;
+		}
+		if (failed) {
+			free(chunk);
+			for (ndata* piece : leaves)
+				FreeNodes(piece);
+			for (char* buffer : buffers)
+				free(buffer);
+			return false;
 		}
 		more = n == kLoadChunk;
 		total += n;
@@ -169,7 +239,7 @@ void Buff::ReadIntoEmpty(BFile* file)
 	}
 	if (total == 0) {
 		FreeNodes(leaves[0]);
-		return;
+		return true;
 	}
 	append("\n", 1);
 
@@ -206,6 +276,7 @@ void Buff::ReadIntoEmpty(BFile* file)
 		MoveTo(LOAD_CURSOR, Size() - 1);
 	changes++;
 	Change(1);
+	return true;
 }
 
 // Writes the text into an open file; false (after the alert) when a write

@@ -10,12 +10,18 @@
 #include <Node.h>
 #include <Path.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <iterator>
 #include <random>
 
@@ -348,3 +354,138 @@ TEST_F(BuffFilesTest, UndoAfterASaveLeavesTheDocumentModified)
 		EXPECT_NE(buff->modified, 0) << "the file still holds the saved text";
 	}
 }
+
+namespace {
+
+class SaveTest : public BuffFilesTest {
+protected:
+	void TearDown() override
+	{
+		kit::SetAlertResponder(nullptr);
+		BuffFilesTest::TearDown();
+	}
+
+	// Loads the file and types a word at its start.
+	Buff* LoadAndEdit(const std::string& path, const char* typed = "new ")
+	{
+		Buff* buff = Load(path);
+		strcpy(buff->tagged, "!file.txt");
+		buff->AddChar(DEFAULT_CURSOR, typed, strlen(typed), 0);
+		return buff;
+	}
+
+	void Answer(int32 button)
+	{
+		kit::SetAlertResponder(
+		    [button](const kit::AlertRecord&) { return kit::AlertAnswer::Button(button); });
+	}
+
+	static struct stat Stat(const std::string& path)
+	{
+		struct stat st = {};
+		stat(path.c_str(), &st);
+		return st;
+	}
+};
+
+// A file whose reads fail part way.
+class FailingFile : public BFile {
+public:
+	FailingFile(const char* path, off_t failAt) : BFile(path, B_READ_ONLY), fFailAt(failAt) {}
+
+	ssize_t Read(void* buffer, size_t size) override
+	{
+		off_t at = Position();
+		if (at >= fFailAt)
+			return B_IO_ERROR;
+		if (off_t(size) > fFailAt - at)
+			size = fFailAt - at;
+		return BFile::Read(buffer, size);
+	}
+
+private:
+	off_t fFailAt;
+};
+
+// A load that fails says so and leaves no document that could be saved over
+// the file as if it held all of it.
+TEST_F(SaveTest, ReadErrorsAreReportedAndNothingIsSavedOverTheFile)
+{
+	std::string path = fDir.File("file.txt");
+	std::string text(300000, 'a');
+	for (size_t i = 0; i < text.size(); i += 61)
+		text[i] = '\n';
+	WriteAll(path, text);
+	const struct {
+		const char* what;
+		std::string before;
+	} cases[] = {{"into an empty document", ""}, {"into a document holding text", "typed"}};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.what);
+		DocAlerts::ClearEvents();
+		Buff* buff = Load(path);
+		strcpy(buff->tagged, "!file.txt");
+		buff->Remove(1, buff->Size() - 1);
+		buff->AddChar(DEFAULT_CURSOR, c.before.data(), c.before.size(), 0);
+		long modified = buff->modified;
+		FailingFile file(path.c_str(), 100000);
+		EXPECT_FALSE(buff->GetFile(&file));
+		EXPECT_TRUE(Text(buff) == c.before) << "nothing of the cut-short file stays";
+		EXPECT_EQ(buff->modified != 0, modified != 0);
+		std::vector<DocAlerts::Event> alerts = Alerts();
+		ASSERT_EQ(alerts.size(), 1u);
+		EXPECT_EQ(alerts[0].text, "file.txt: An error occured reading the file");
+		buff->PutToEnt();
+		EXPECT_TRUE(ReadAll(path) == text) << "the file is whole";
+	}
+
+	// A file of the system that cannot be read at all.
+	DocAlerts::ClearEvents();
+	Buff* buff = NewBuff();
+	entry_ref ref;
+	ASSERT_EQ(get_ref_for_path("/proc/self/mem", &ref), B_OK);
+	EXPECT_FALSE(buff->GetFromEnt(&ref));
+	EXPECT_EQ(Alerts().size(), 1u);
+	EXPECT_NE(BEntry(&buff->entry).InitCheck(), B_OK);
+}
+
+// Only regular files become documents: a FIFO would block the open and a
+// device may never end. A file larger than the memory for it is refused.
+TEST_F(SaveTest, SpecialAndHugeFilesAreRefused)
+{
+	std::string fifo = fDir.File("fifo");
+	ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+	std::string link = fDir.File("link");
+	ASSERT_EQ(symlink(fifo.c_str(), link.c_str()), 0);
+	for (std::string path : {fifo, link, std::string("/dev/zero"), fDir.path}) {
+		SCOPED_TRACE(path);
+		Buff* buff = NewBuff();
+		entry_ref ref;
+		ASSERT_EQ(get_ref_for_path(path.c_str(), &ref), B_OK);
+		std::future<bool> opened =
+		    std::async(std::launch::async, [&] { return buff->GetFromEnt(&ref); });
+		if (opened.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+			ADD_FAILURE() << "the open waits";
+			// A writer lets it go on.
+			close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+		}
+		EXPECT_FALSE(opened.get());
+		EXPECT_EQ(Text(buff), "");
+		EXPECT_TRUE(Alerts().empty());
+	}
+
+	std::string huge = fDir.File("huge.bin");
+	WriteAll(huge, "");
+	ASSERT_EQ(truncate(huge.c_str(), off_t(1) << 40), 0);
+	Buff* buff = NewBuff();
+	strcpy(buff->tagged, "!huge.bin");
+	entry_ref ref;
+	ASSERT_EQ(get_ref_for_path(huge.c_str(), &ref), B_OK);
+	EXPECT_FALSE(buff->GetFromEnt(&ref));
+	EXPECT_EQ(Text(buff), "");
+	std::vector<DocAlerts::Event> alerts = Alerts();
+	ASSERT_EQ(alerts.size(), 1u);
+	EXPECT_EQ(alerts[0].text, "huge.bin: The file is too large to open");
+}
+
+} // namespace
