@@ -2,9 +2,12 @@
 #define VORN_APP_APP_CODES_H
 
 #include "core/BuffCodes.h"
+#include "project/controlview.h"
+#include "project/listview.h"
+#include "snippets/snippetmenu.h"
 
 // Commands of the application and of its editor windows (the document's own
-// codes are in core/BuffCodes.h).
+// codes are in core/BuffCodes.h, the panes' in their headers).
 enum {
 	FOCUS_FIND_MSG = 0x409,
 
@@ -15,15 +18,11 @@ enum {
 	ADD_FILES_MSG = 0x1007,
 	PREV_DOC_MSG = 0x1008,
 	SAVE_ALL_MSG = 0x1009,
-	MAKE_MSG = 0x100F,
-	MAKE_CLEAN_MSG = 0x1010,
-	RUN_MSG = 0x1011,
 	EXPORT_APP_MSG = 0x1012,
 	CREATE_BACKUP_MSG = 0x1013,
 	NEW_WINDOW_MSG = 0x1014,
 	NEW_PROJECT_REPLY_MSG = 0x1016,
 	VISUAL_DESIGNER_MSG = 0x1018,
-	SNIPPET_MANAGER_MSG = 0x1019,
 	API_REFERENCE_MSG = 0x101A,
 	SEARCH_FILES_MSG = 0x101B,
 	FACTORY_RESET_MSG = 0x101C,
@@ -43,11 +42,13 @@ enum {
 
 	NEW_PROJECT_MSG = 'vanp',
 	FONT_MENU_MSG = '!FNT',
-	SHOW_FILE_MSG = 'MSHF',
 	KEY_COMMAND_MSG = '_KYE',
 	RAW_DATA_MSG = 'BRAW',
 	// The first window's file list was rebuilt: mark the unsaved files again.
-	MARK_UNSAVED_MSG = 'MkUs'
+	MARK_UNSAVED_MSG = 'MkUs',
+	// A background build step ended: "status".
+	CLEAN_DONE_MSG = 'MkCl',
+	RUN_BUILT_MSG = 'MkRn'
 };
 
 #endif

@@ -26,15 +26,9 @@ BFont* be_bold_font2 = NULL;
 BFont* be_fixed_font2 = NULL;
 
 VornApplication::VornApplication()
-    : BApplication("application/x-vnd.Vorn4"),
-      aboutWindow(NULL),
-      defaultFrame(100, 100, 900, 700),
-      projectPanel(NULL),
-      addFilesPanel(NULL),
-      windows(new CList),
-      documents(new CList),
-      nextUntitled(1),
-      nextShell(1)
+    : BApplication("application/x-vnd.Vorn4"), aboutWindow(NULL), defaultFrame(100, 100, 900, 700),
+      projectPanel(NULL), addFilesPanel(NULL), windows(new CList), documents(new CList),
+      nextUntitled(1), nextShell(1)
 {
 	if (be_plain_font2 == NULL) {
 		be_plain_font2 = new BFont(be_plain_font);

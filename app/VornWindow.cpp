@@ -40,34 +40,12 @@ const rgb_color kBlueish = {20, 155, 230, 255};
 
 VornWindow::VornWindow(BRect frame, Buff* document)
     : EditorWindow(frame, "Vorn", B_DOCUMENT_WINDOW, 0x02000000, B_CURRENT_WORKSPACE),
-      statusBar(NULL),
-      hintView(NULL),
-      verticalMover(NULL),
-      horizontalMover(NULL),
-      fileList(NULL),
-      buildPane(NULL),
-      outputPane(NULL),
-      fillView(NULL),
-      projectOpen(false),
-      codeCompletion(true),
-      currentDoc(NULL),
-      mapView(NULL),
-      scrollH(NULL),
-      scrollV(NULL),
-      menuBar(NULL),
-      fontNameMenu(NULL),
-      fontSizeMenu(NULL),
-      fontNameItem(NULL),
-      fontSizeItem(NULL),
-      fileMenu(NULL),
-      projectMenu(NULL),
-      viewMenu(NULL),
-      fontFamilyItems(20),
-      renderThread(0),
-      drawPort(0),
-      menuHeight(0),
-      fNewProjectPanel(NULL),
-      fBackupPanel(NULL)
+      statusBar(NULL), hintView(NULL), verticalMover(NULL), horizontalMover(NULL), fileList(NULL),
+      buildPane(NULL), outputPane(NULL), fillView(NULL), projectOpen(false), codeCompletion(true),
+      currentDoc(NULL), mapView(NULL), scrollH(NULL), scrollV(NULL), menuBar(NULL),
+      fontNameMenu(NULL), fontSizeMenu(NULL), fontNameItem(NULL), fontSizeItem(NULL),
+      fileMenu(NULL), projectMenu(NULL), viewMenu(NULL), fontFamilyItems(20), renderThread(0),
+      drawPort(0), menuHeight(0), fNewProjectPanel(NULL), fBackupPanel(NULL)
 {
 	for (BRect& rect : paneRects)
 		rect = BRect(0, 0, -1, -1);
@@ -99,8 +77,8 @@ VornWindow::VornWindow(BRect frame, Buff* document)
 	buildPane = new controlview(paneRects[BUILD_PANE_RECT], "vwControl");
 	outputPane = new outputview(paneRects[OUTPUT_RECT], "vwOuput");
 	hintView = new HintView(paneRects[HINT_RECT], "vwHint");
-	fillView = new BView(paneRects[FILL_RECT], "vwFill", B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM,
-	                     B_WILL_DRAW);
+	fillView =
+	    new BView(paneRects[FILL_RECT], "vwFill", B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM, B_WILL_DRAW);
 
 	rgb_color panel = ui_color(B_PANEL_BACKGROUND_COLOR);
 	fileList->SetViewColor(panel);
@@ -230,8 +208,8 @@ BMenu* VornWindow::MenuFrom(const MenIt* table)
 				Fumble(menu, &fontSizeItem, &fontSizeMenu, NULL);
 				break;
 			default:
-				menu->AddItem(new BMenuItem(MenuLabel(label), new BMessage(table[i].what),
-				                            label[0], MenuModifiers(label)));
+				menu->AddItem(new BMenuItem(MenuLabel(label), new BMessage(table[i].what), label[0],
+				                            MenuModifiers(label)));
 				break;
 		}
 	}
@@ -330,10 +308,10 @@ void VornWindow::DoMenuFontName()
 
 std::vector<int32> VornWindow::FontSizes(float size)
 {
-	const float candidates[] = {6,        8,        10,       12,       15,          20,
-	                            24,       30,       50,       size - 4, size - 3,    size - 2,
-	                            size - 1, size,     size + 1, size + 2, size + 3,    size + 4,
-	                            2 * size, size / 2, 3 * size, size / 3, size + 10,   size - 10};
+	const float candidates[] = {6,        8,        10,       12,       15,        20,
+	                            24,       30,       50,       size - 4, size - 3,  size - 2,
+	                            size - 1, size,     size + 1, size + 2, size + 3,  size + 4,
+	                            2 * size, size / 2, 3 * size, size / 3, size + 10, size - 10};
 	std::vector<int32> sizes;
 	for (float candidate : candidates) {
 		int32 value = int32(floorf(candidate + 0.5f));

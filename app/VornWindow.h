@@ -142,9 +142,13 @@ private:
 	void OpenApiReference();
 	BString ProjectPath() const;
 	BString MakeLine(const char* argument) const;
-	int32 Make();
+	// The build steps run in the background; then names the message that
+	// carries their status back.
+	bool Build(const char* argument, uint32 then);
+	void Make();
 	void MakeClean();
-	void Run();
+	void RunProject();
+	void BuildDone(BMessage* message);
 	void ResetInterfaceFont();
 
 	// The last panels opened, so that each new one replaces the old.

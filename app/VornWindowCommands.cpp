@@ -13,7 +13,10 @@
 #include "editor/HintView.h"
 #include "editor/STextView.h"
 #include "editor/StatusView.h"
+#include "project/RocketView.h"
+#include "project/controlview.h"
 #include "project/listview.h"
+#include "project/outputview.h"
 #include "syntax/Hash.h"
 
 #include <Application.h>
@@ -155,7 +158,11 @@ void VornWindow::MessageReceived(BMessage* message)
 			MakeClean();
 			break;
 		case RUN_MSG:
-			Run();
+			RunProject();
+			break;
+		case CLEAN_DONE_MSG:
+		case RUN_BUILT_MSG:
+			BuildDone(message);
 			break;
 		case CREATE_BACKUP_MSG:
 			BackupPanel();

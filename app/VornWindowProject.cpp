@@ -2,8 +2,8 @@
 
 #include "app/AppCodes.h"
 #include "core/DocAlerts.h"
-#include "project/ProjectFolder.h"
 #include "project/Process.h"
+#include "project/ProjectFolder.h"
 #include "project/ShellQuote.h"
 #include "project/controlview.h"
 #include "project/listview.h"
@@ -76,9 +76,7 @@ void VornWindow::LoadDir(entry_ref folder)
 	title << ProjectPath();
 	SetTitle(title.String());
 	EnableProjectItems(true);
-	buildPane->makeButton->SetEnabled(true);
-	buildPane->makeCleanButton->SetEnabled(true);
-	buildPane->runButton->SetEnabled(true);
+	buildPane->SetEnabled(true);
 	outputPane->ClearText();
 	projectOpen = true;
 	be_app->PostMessage(MARK_UNSAVED_MSG);
@@ -98,8 +96,7 @@ entry_ref VornWindow::SaveProject(const char* folder, const char* name)
 	entry_ref made;
 	BResources* resources = BApplication::AppResources();
 	size_t size = 0;
-	const void* data =
-	    resources != NULL ? resources->LoadResource('SKEL', 9, &size) : NULL;
+	const void* data = resources != NULL ? resources->LoadResource('SKEL', 9, &size) : NULL;
 	if (data == NULL) {
 		Warn("Can't find the resource");
 		return entry_ref();
@@ -194,28 +191,54 @@ BString VornWindow::MakeLine(const char* argument) const
 	return line;
 }
 
-int32 VornWindow::Make()
+bool VornWindow::Build(const char* argument, uint32 then)
 {
-	outputPane->ClearText();
-	return outputPane->DisplayShellProcess(MakeLine(NULL).String());
+	if (outputPane->IsRunning())
+		return false;
+	BMessage* done = then != 0 ? new BMessage(then) : NULL;
+	return outputPane->StartShellProcess(MakeLine(argument).String(), done) == B_OK;
+}
+
+void VornWindow::Make()
+{
+	if (!outputPane->IsRunning()) {
+		outputPane->ClearText();
+		Build(NULL, 0);
+	}
 }
 
 void VornWindow::MakeClean()
 {
-	outputPane->ClearText();
-	if (outputPane->DisplayShellProcess(MakeLine("clean").String()) == 0)
-		outputPane->DisplayShellProcess(MakeLine(NULL).String());
+	if (!outputPane->IsRunning()) {
+		outputPane->ClearText();
+		Build("clean", CLEAN_DONE_MSG);
+	}
 }
 
-void VornWindow::Run()
+void VornWindow::RunProject()
 {
+	if (outputPane->IsRunning())
+		return;
 	BString target = TargetFolder(ProjectPath().String());
 	for (const std::string& program : ExecutablesIn(target.String()))
 		unlink(program.c_str());
-	if (Make() != 0) {
+	outputPane->ClearText();
+	Build(NULL, RUN_BUILT_MSG);
+}
+
+void VornWindow::BuildDone(BMessage* message)
+{
+	int32 status = message->GetInt32("status", -1);
+	if (message->what == CLEAN_DONE_MSG) {
+		if (status == 0)
+			Build(NULL, 0);
+		return;
+	}
+	if (status != 0) {
 		Warn("There were errors while making your project,\nare your build rules up to date?");
 		return;
 	}
+	BString target = TargetFolder(ProjectPath().String());
 	ProcessOptions options;
 	options.directory = target.String();
 	options.ownGroup = true;

@@ -82,8 +82,7 @@ bool WriteArchive(const char* path, const void* data, size_t size)
 	return ok;
 }
 
-project_result UnfoldArchive(const char* folder, const char* name, const void* data,
-                             size_t size)
+project_result UnfoldArchive(const char* folder, const char* name, const void* data, size_t size)
 {
 	std::string archive = std::string(folder) + "/" + name;
 	unlink(archive.c_str());
@@ -124,8 +123,7 @@ project_result CreateProjectFolder(const char* folder, const char* name, const v
 	if (result == PROJECT_OK) {
 		std::string unpacked = scratch + "/Skeleton";
 		// Never onto an existing entry: rename() would replace an empty folder.
-		if (renameat2(AT_FDCWD, unpacked.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) !=
-		    0)
+		if (renameat2(AT_FDCWD, unpacked.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0)
 			result = errno == EEXIST ? PROJECT_EXISTS : PROJECT_MOVE_FAILED;
 	}
 	RemoveTree(scratch);

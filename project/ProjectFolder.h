@@ -27,8 +27,7 @@ bool WriteArchive(const char* path, const void* data, size_t size);
 
 // Writes a zip archive as name in folder, unpacks it there (replacing files
 // of the same names) and removes it.
-project_result UnfoldArchive(const char* folder, const char* name, const void* data,
-                             size_t size);
+project_result UnfoldArchive(const char* folder, const char* name, const void* data, size_t size);
 
 // Makes folder/name from a zip archive holding one folder "Skeleton": the
 // archive is unpacked in a fresh temporary folder inside folder, and its
