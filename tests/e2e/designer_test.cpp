@@ -368,8 +368,14 @@ TEST_F(DesignerE2ETest, StartProjectMakeAndRunShowTheDesignedWindow)
 	Click(editorOrigin + Point{96, 530});
 	ASSERT_TRUE(WaitUntil([&] { return IsFile(project + "/YourApp"); }, 120000))
 	    << "Make built nothing";
-	Click(editorOrigin + Point{96, 580});
-	std::string app = WaitForWindow("YourApp", 120000);
+	// Run waits for nothing: pressed while Make still runs, it does nothing.
+	std::string app;
+	for (int tries = 0; tries < 10 && app.empty(); tries++) {
+		Click(editorOrigin + Point{96, 580});
+		app = WaitForWindow("YourApp", 15000);
+	}
+	if (app.empty())
+		Shot("designer_project_not_running.png");
 	ASSERT_FALSE(app.empty()) << "Run showed no window";
 	Pause();
 	Pause();
