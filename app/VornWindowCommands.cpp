@@ -7,6 +7,7 @@
 #include "app/SettingsFolder.h"
 #include "core/Buff.h"
 #include "core/DocAlerts.h"
+#include "designer/visualwindow.h"
 #include "editor/BMapView.h"
 #include "editor/BSBar.h"
 #include "editor/EditorCodes.h"
@@ -142,10 +143,12 @@ void VornWindow::MessageReceived(BMessage* message)
 		case NEW_PROJECT_REPLY_MSG:
 			NewProjectReply(message);
 			break;
+		case VISUAL_DESIGNER_MSG:
+			(new visualwindow(BPoint(50, 50)))->Show();
+			break;
 		case BROWSE_PROJECTS_MSG:
 		case DOCUMENTATION_MSG:
 		case SNIPPET_MANAGER_MSG:
-		case VISUAL_DESIGNER_MSG:
 		case SEARCH_FILES_MSG:
 		case BUILD_RULES_MSG:
 		case EXPORT_APP_MSG:
