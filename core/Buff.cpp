@@ -106,7 +106,8 @@ void Buff::Widen(long& from, long& to, long v)
 
 bool Buff::EndsWord(char c)
 {
-	return c == ' ' || c == '\t' || c == '\n' || c == '.' || c == '>' || c == '(' || c == ')';
+	return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '.' || c == '>' || c == '(' ||
+	       c == ')';
 }
 
 // #pragma mark - scratch buffer and reading
@@ -444,6 +445,10 @@ void Buff::Undo(BLooper* window, long slot, long& from, long& to, long direction
 	long b = undoIndex;
 	PushMarker(20);
 	markersOn = 0;
+	// Markers in a row are one: a group that holds no records (a command
+	// that changed nothing) is passed over.
+	while (b > 0 && static_cast<UndoOp*>(undo->ItemV(b - 1))->type == UndoOp::MARKER)
+		b--;
 	bool undone = false;
 	for (;;) {
 		b--;

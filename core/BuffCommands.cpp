@@ -558,8 +558,9 @@ bool Buff::Search(const char* text, long direction, long& from, long& to)
 		b = p + 1;
 		found = Find(text, a, b, -1);
 		if (found == 0) {
+			// Backwards the last candidate is two before the range's end.
 			a = p + 1;
-			b = end;
+			b = end + 1;
 			found = Find(text, a, b, -1);
 		}
 	}

@@ -26,6 +26,16 @@ const char kBusy[] = "  Busy: wait for the running command to end.\n";
 const char kNoPipe[] = "  No pipe: the command was not run.\n";
 const char kNoStart[] = "  The command could not be started.\n";
 const char kTooLong[] = "  Line too long: the command was not run.\n";
+const char kHoldsNul[] = "  Line holds a NUL byte: the command was not run.\n";
+
+// Waits for a child to end and answers its wait status.
+int Reap(pid_t pid)
+{
+	int status = 0;
+	while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+	}
+	return status;
+}
 
 } // namespace
 
@@ -68,6 +78,11 @@ void Buff::RunShellLine(long& from, long& to, const char*& text)
 	if (length > n) {
 		line.resize(length);
 		line.resize(Fetch(&line[0], length, s + 1));
+	}
+	// The shell would see the line only up to the NUL.
+	if (line.find('\0') != std::string::npos) {
+		Note(e + 1, kHoldsNul);
+		return;
 	}
 	MoveTo(SHELL_OUTPUT_MARK, e + 1);
 	MyExec(curStats != NULL ? curStats->window : NULL, SHELL_OUTPUT_MARK, line.c_str() + 1);
@@ -177,10 +192,14 @@ bool Buff::LockUnlessClosing()
 int32 Buff::ReaderFunc(void* document)
 {
 	Buff* buff = static_cast<Buff*>(document);
-	if (!buff->LockUnlessClosing())
-		return 0;
+	// Set before this thread was started; only this thread changes them now.
 	int input = buff->pipeRead;
 	pid_t pid = buff->child;
+	if (!buff->LockUnlessClosing()) {
+		// The closing document has killed the command and closes the pipe.
+		Reap(pid);
+		return 0;
+	}
 	close(buff->pipeWrite);
 	buff->pipeWrite = 0;
 	buff->Unlock();
@@ -199,9 +218,7 @@ int32 Buff::ReaderFunc(void* document)
 	}
 	free(bytes);
 
-	int status = 0;
-	while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-	}
+	int status = Reap(pid);
 	int code = WIFEXITED(status)     ? WEXITSTATUS(status)
 	           : WIFSIGNALED(status) ? 128 + WTERMSIG(status)
 	                                 : 1;

@@ -97,8 +97,6 @@ void BMapView::Redraw()
 	write_port(stats->port, REDRAW_MSG, NULL, 0);
 }
 
-void BMapView::DoRightMenu(BPoint where) {}
-
 void BMapView::SetTextFont(const BFont* newFont)
 {
 	if (newFont == NULL)

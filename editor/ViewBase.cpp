@@ -111,45 +111,42 @@ void ViewBase::Locate2(int32& column, int32& line, long pos)
 	column = UTFWidth(bytes, n);
 }
 
+// The point's line comes from its y (every line is lh high); in that line the
+// character edges are bisected, stepping over whole UTF-8 characters only.
 long ViewBase::Place(float x, float y)
 {
 	if (storage == NULL)
 		return 0;
-	long lo = 0, hi = storage->length, last = -1;
-	int32 probes = 0;
-	float px = 0, py = NAN;
-	while (hi > lo) {
-		long mid = (lo + hi) / 2;
-		if (mid == last)
-			hi--;
-		float lx, ly;
-		Locate(mid, lx, ly);
-		if (y <= ly)
-			hi = mid;
-		else if (y >= ly + lineHeight)
-			lo = mid;
-		else if (x <= lx)
-			hi = mid;
-		else
-			lo = mid;
-		if (++probes > 51) {
-			printf("big file %ld,%ld\n", lo, hi);
+	if (y < 0)
+		return 0;
+	long end = storage->length - 1;
+	long start = LineStart((long)floorf(y / lineHeight) + 1);
+	long stop = start >= 0 ? MarkerAfter(start + 1) : -1;
+	if (stop < 0)
+		return end;
+	float lx, ly, hx, hy;
+	Locate(stop, hx, hy);
+	if (x >= hx)
+		return stop;
+	long lo = start + 1, hi = stop;
+	Locate(lo, lx, ly);
+	while (lo < hi) {
+		long mid = CharacterStart((lo + hi) / 2, lo);
+		if (mid == lo)
+			mid = NextCharacter(lo, hi);
+		if (mid >= hi)
 			break;
+		float mx, my;
+		Locate(mid, mx, my);
+		if (mx <= x) {
+			lo = mid;
+			lx = mx;
+		} else {
+			hi = mid;
+			hx = mx;
 		}
-		last = mid;
-		px = lx;
-		py = ly;
 	}
-	long r = lo;
-	float nx, ny;
-	Locate(lo + 1, nx, ny);
-	if (ny == py && px - x < x - nx)
-		r = lo + 1;
-	// Left of a line's first character the search stops on the line end
-	// before it; the point belongs to the line of lo + 1.
-	if (ny != py && y >= ny && y < ny + lineHeight)
-		r = lo + 1;
-	return CharacterEdge(r, x);
+	return x - lx > hx - x ? hi : lo;
 }
 
 bool ViewBase::IsContinuation(long pos)
@@ -159,19 +156,19 @@ bool ViewBase::IsContinuation(long pos)
 	       ((uint8)c & 0xC0) == 0x80;
 }
 
-long ViewBase::CharacterEdge(long pos, float x)
+long ViewBase::CharacterStart(long pos, long floor)
 {
-	if (!IsContinuation(pos))
-		return pos;
-	long start = pos, end = pos;
-	for (int i = 0; i < 3 && IsContinuation(start); i++)
-		start--;
-	for (int i = 0; i < 3 && IsContinuation(end); i++)
-		end++;
-	float sx, sy, ex, ey;
-	Locate(start, sx, sy);
-	Locate(end, ex, ey);
-	return ex - x < x - sx ? end : start;
+	for (int i = 0; i < 3 && pos > floor && IsContinuation(pos); i++)
+		pos--;
+	return pos;
+}
+
+long ViewBase::NextCharacter(long pos, long ceiling)
+{
+	pos++;
+	for (int i = 0; i < 3 && pos < ceiling && IsContinuation(pos); i++)
+		pos++;
+	return pos;
 }
 
 void ViewBase::Draw(BRect clip, float ox, float oy)

@@ -51,9 +51,10 @@ private:
 	long MarkerAfter(long pos);
 	long MarkerBefore(long pos);
 	bool IsContinuation(long pos);
-	// pos, or when it lies inside a multi-byte character the edge of that
-	// character nearer to x.
-	long CharacterEdge(long pos, float x);
+	// The first byte of the UTF-8 character that holds pos, not before floor.
+	long CharacterStart(long pos, long floor);
+	// The first byte of the character after the one at pos, at most ceiling.
+	long NextCharacter(long pos, long ceiling);
 	// Width of the display text of the n bytes at pos.
 	float DisplayWidth(long pos, long n);
 };

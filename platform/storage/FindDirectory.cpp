@@ -8,6 +8,7 @@
 #include "platform/storage/StorageUtil.h"
 #include "platform/storage/Trash.h"
 
+#include <dlfcn.h>
 #include <limits.h>
 #include <pwd.h>
 #include <stdlib.h>
@@ -44,31 +45,50 @@ static bool is_folder(const std::string& path)
 	return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string develop_folder()
+// The file holding this code: libbe in an SDK's lib folder, or a program
+// linked with the kits.
+static std::string kit_binary()
 {
-	// The source tree this kit was built from holds the SDK.
-	std::string source = __FILE__;
-	size_t at = source.rfind("/platform/storage/");
-	if (at != std::string::npos) {
-		std::string develop = source.substr(0, at) + "/platform/develop";
-		if (is_folder(develop))
-			return develop;
-	}
-	// Next to the running program: <prefix>/bin/program and <prefix>/develop.
+	Dl_info info;
+	if (dladdr((void*)&kit_binary, &info) != 0 && info.dli_fname != NULL &&
+	    info.dli_fname[0] == '/')
+		return info.dli_fname;
 	char self[PATH_MAX];
 	ssize_t length = readlink("/proc/self/exe", self, sizeof(self) - 1);
-	if (length > 0) {
-		self[length] = '\0';
-		std::string folder = folder_of(self);
-		for (int i = 0; i < 3 && folder != "/"; i++) {
-			if (is_folder(folder + "/platform/develop"))
-				return folder + "/platform/develop";
-			if (is_folder(folder + "/develop"))
-				return folder + "/develop";
-			folder = folder_of(folder);
+	if (length <= 0)
+		return std::string();
+	self[length] = '\0';
+	return self;
+}
+
+static bool is_sdk(const std::string& folder)
+{
+	struct stat st;
+	return stat((folder + "/etc/makefile-engine").c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+	       is_folder(folder + "/include");
+}
+
+std::string develop_folder()
+{
+	// An SDK holds the library (<sdk>/lib/libbe.so) and its tools (<sdk>/bin);
+	// a program sits beside it in the build tree (build/vorn, build/sdk) or
+	// installed (<prefix>/bin/vorn, <prefix>/lib/vorn/sdk).
+	static const char* const kPlaces[] = {"", "/sdk", "/lib/vorn/sdk"};
+	std::string binary = kit_binary();
+	if (binary.empty())
+		return std::string();
+	std::string folder = folder_of(binary);
+	for (int level = 0; level < 4; level++) {
+		for (const char* place : kPlaces) {
+			std::string candidate = folder + place;
+			if (is_sdk(candidate))
+				return candidate;
 		}
+		if (folder == "/")
+			break;
+		folder = folder_of(folder);
 	}
-	return "/usr/share/vorn/develop";
+	return std::string();
 }
 
 static std::string replace_prefix(const std::string& path, const char* prefix,
@@ -86,10 +106,11 @@ std::string native_path(const std::string& platformPath)
 {
 	bool done = false;
 	std::string path = replace_prefix(platformPath, "/boot/home", home_folder(), &done);
-	if (!done)
-		path = replace_prefix(platformPath, "/boot/develop", develop_folder(), &done);
-	if (!done)
-		path = replace_prefix(platformPath, "/boot/system/develop", develop_folder(), &done);
+	std::string develop = develop_folder();
+	if (!done && !develop.empty())
+		path = replace_prefix(platformPath, "/boot/develop", develop, &done);
+	if (!done && !develop.empty())
+		path = replace_prefix(platformPath, "/boot/system/develop", develop, &done);
 	return path;
 }
 
@@ -135,8 +156,10 @@ static std::string folder_for(directory_which which)
 		case B_SYSTEM_DEVELOP_DIRECTORY:
 		case B_USER_DEVELOP_DIRECTORY:
 			return develop_folder();
-		case B_SYSTEM_HEADERS_DIRECTORY:
-			return join_path(develop_folder(), "headers");
+		case B_SYSTEM_HEADERS_DIRECTORY: {
+			std::string develop = develop_folder();
+			return develop.empty() ? develop : join_path(develop, "include");
+		}
 		case B_SYSTEM_ETC_DIRECTORY:
 		case B_SYSTEM_SETTINGS_DIRECTORY:
 			return "/etc";
@@ -219,8 +242,12 @@ status_t find_directory(directory_which which, dev_t volume, bool createIt, char
 	if (path == NULL || length <= 0)
 		return B_BAD_VALUE;
 	std::string folder = kit::folder_for(which);
-	if (folder.empty())
-		return B_BAD_VALUE;
+	if (folder.empty()) {
+		// The SDK's folders exist only where an SDK sits beside the kits.
+		bool sdk = which == B_SYSTEM_DEVELOP_DIRECTORY || which == B_USER_DEVELOP_DIRECTORY ||
+		           which == B_SYSTEM_HEADERS_DIRECTORY;
+		return sdk ? (status_t)B_ENTRY_NOT_FOUND : (status_t)B_BAD_VALUE;
+	}
 	if (createIt) {
 		mode_t mode = which == B_TRASH_DIRECTORY ? 0700 : 0755;
 		status_t status = create_directory(folder.c_str(), mode);

@@ -9,7 +9,8 @@ namespace kit {
 // The user's home folder ($HOME, else the password database).
 std::string home_folder();
 
-// The SDK's develop folder (holding etc/makefile-engine and the headers).
+// The SDK's root (holding etc/makefile-engine, include/, lib/ and bin/),
+// found beside the binary holding the kits; empty when there is none.
 std::string develop_folder();
 
 // The path on this system for a path written the platform's way:

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <thread>
@@ -660,6 +661,114 @@ TEST_F(CommandsTest, SaveAsThroughTheRealPanel)
 	fBuff->Lock();
 	EXPECT_EQ(fBuff->panel, nullptr) << "closing the panel deleted it";
 	fBuff->Unlock();
+}
+
+} // namespace
+
+namespace {
+
+// A command that changes nothing leaves a group without records behind; the
+// undo after it takes back the last real change.
+TEST_F(CommandsTest, UndoAfterACommandThatChangedNothing)
+{
+	TempDir dir;
+	entry_ref folder;
+	ASSERT_EQ(get_ref_for_path(dir.path.c_str(), &folder), B_OK);
+	const struct {
+		const char* what;
+		std::function<void()> command;
+	} cases[] = {
+	    {"Backspace at the start",
+	     [this] {
+		     Place(DEFAULT_CURSOR, 1);
+		     Send(BACKSPACE_MSG);
+	     }},
+	    {"Delete at the end", [this] { Send(DELETE_FORWARD_MSG); }},
+	    {"paste with an empty clipboard",
+	     [this] {
+		     if (be_clipboard->Lock()) {
+			     be_clipboard->Clear();
+			     be_clipboard->Commit();
+			     be_clipboard->Unlock();
+		     }
+		     Send(B_PASTE);
+	     }},
+	    {"undent of a line without blanks", [this] { Send(UNDENT_MSG); }},
+	    {"unquote of a line without a quote", [this] { Send(UNQUOTE_MSG); }},
+	    {"removing an empty selection",
+	     [this] {
+		     Select(2, 2);
+		     Send(REMOVE_SELECTION_MSG);
+	     }},
+	    {"Save As",
+	     [this, &folder] {
+		     BMessage reply = Command(SAVE_AS_TARGET_MSG);
+		     reply.AddRef("directory", &folder);
+		     reply.AddString("name", "saved.txt");
+		     Send(reply);
+	     }},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.what);
+		delete fDoc;
+		fDoc = new RunningDoc;
+		fBuff = fDoc->buff;
+		fBuff->Register(&fWindow.stats);
+		Type("x");
+		Type("y");
+		c.command();
+		ASSERT_EQ(Text(fBuff), "xy");
+		Send(UNDO_MSG);
+		EXPECT_EQ(Text(fBuff), "x");
+		Send(UNDO_MSG);
+		EXPECT_EQ(Text(fBuff), "");
+	}
+}
+
+TEST_F(CommandsTest, BackwardSearchWrapsOverTheWholeRest)
+{
+	const struct {
+		const char* text;
+		long caret;
+		const char* find;
+		long found;
+	} cases[] = {
+	    {"abcx", 1, "x", 4},
+	    {"abcx", 2, "cx", 3},
+	    {"xaxb", 1, "x", 3},
+	    {"ab\nx", 2, "x", 4},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(std::string(c.text) + " from " + std::to_string(c.caret) + " for " + c.find);
+		Fill(c.text);
+		Place(DEFAULT_CURSOR, c.caret);
+		int32 beeps = Beeps();
+		Send(TextCommand(FIND_BACKWARD_MSG, c.find));
+		EXPECT_EQ(Beeps(), beeps) << "found";
+		EXPECT_EQ(Pos(DEFAULT_CURSOR), c.found);
+		EXPECT_EQ(Pos(SELECTION_END), c.found + long(strlen(c.find)));
+	}
+}
+
+// Every CR ends a line, so it ends the word before the caret too.
+TEST_F(CommandsTest, CarriageReturnEndsWordsForHints)
+{
+	Fill("foo\rpr");
+	Place(DEFAULT_CURSOR, 7);
+	BMessage chosen = Command(HINT_CHOSEN_MSG);
+	chosen.AddString("hint", "printf");
+	Send(chosen);
+	EXPECT_EQ(Text(fBuff), "foo\rprintf");
+
+	Fill("foo\r");
+	Place(DEFAULT_CURSOR, 5);
+	harness::DropWaiting(fApp);
+	Type("p");
+	Type("r");
+	std::vector<std::string> words;
+	for (BMessage* message : Waiting(fApp, HINT_LOOKUP_MSG))
+		words.push_back(message->FindString("word"));
+	EXPECT_EQ(words, (std::vector<std::string>{"pr"}));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <atomic>
 #include <filesystem>
@@ -375,6 +376,71 @@ TEST_F(ShellTest, LongCommandLinesRunWholeOrNotAtAll)
 	WaitIdle();
 	EXPECT_EQ(Beeps(), beeps + 1);
 	EXPECT_EQ(Text(fBuff), "$ echo " + huge + "\n  Line too long: the command was not run.\n");
+}
+
+} // namespace
+
+namespace {
+
+// A NUL would end the command early: "rm -r a\0/b" would run as "rm -r a".
+TEST_F(ShellTest, LinesWithANulAreNotRun)
+{
+	const struct {
+		const char* what;
+		std::string line;
+	} cases[] = {
+	    {"within the first 200 bytes", std::string("$ echo gone\0 more", 17)},
+	    {"far along the line", "$ echo " + std::string(300, 'w') + std::string("\0x", 2)},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.what);
+		fBuff->Lock();
+		fBuff->Remove(1, fBuff->Size() - 1);
+		fBuff->Unlock();
+		int32 beeps = Beeps();
+		Run(c.line);
+		WaitIdle();
+		EXPECT_EQ(Beeps(), beeps + 1);
+		EXPECT_TRUE(Text(fBuff) == c.line + "\n  Line holds a NUL byte: the command was not run.\n")
+		    << Text(fBuff);
+	}
+}
+
+// Each document closed while its command runs leaves no zombie behind.
+TEST_F(ShellTest, ClosingDocumentsDuringCommandsReapsEveryChild)
+{
+	delete fDoc;
+	fDoc = NULL;
+	while (waitpid(-1, NULL, WNOHANG) > 0) {
+	}
+	FakeWindow window;
+	for (int i = 0; i < 100; i++) {
+		RunningDoc* doc = new RunningDoc;
+		doc->buff->Lock();
+		doc->buff->shell = 1;
+		doc->buff->AddChar(DEFAULT_CURSOR, "$ sleep 30\n", 11, 0);
+		doc->buff->MoveTo(DEFAULT_CURSOR, 11);
+		doc->buff->Unlock();
+		BMessage enter = Command(NEWLINE_MSG);
+		enter.AddPointer("JWin", window.looper);
+		doc->Post(enter);
+		if (i % 2 == 0)
+			doc->Sync(window.looper);
+		delete doc;
+	}
+	// Whatever is still a child of this process after the documents are gone
+	// was left for nobody to reap.
+	int zombies = 0;
+	for (int i = 0; i < 2000; i++) {
+		pid_t pid = waitpid(-1, NULL, WNOHANG);
+		if (pid > 0)
+			zombies++;
+		else if (pid < 0 && errno == ECHILD)
+			break;
+		else
+			snooze(1000);
+	}
+	EXPECT_EQ(zombies, 0);
 }
 
 } // namespace

@@ -438,3 +438,58 @@ TEST_F(ColourTest, RunsAreDrawnInTheirSchemeColoursWhereLocatePutsThem)
 }
 
 } // namespace
+
+namespace {
+
+// A click anywhere over a line lands on the nearest character edge of that
+// line: on every pixel row of the line, after characters of every UTF-8
+// width, and at the end of the text below the last line.
+TEST_F(ViewBaseTest, PlaceHitsTheCharacterUnderThePoint)
+{
+	const char* texts[] = {
+	    "ab\xe2\x82\xac"
+	    "cd\xf0\x9f\x98\x80"
+	    "ef\xc3\xa9gh\n\tx\xe2\x82\xac\xe2\x82\xac"
+	    "y\r\nlast",
+	    "one\ntwo\n",
+	};
+	for (const char* text : texts) {
+		SCOPED_TRACE(text);
+		Open(text);
+		long end = doc->Size() - 1;
+		std::vector<long> edges;
+		for (long p = 1; p <= end; p++) {
+			char c;
+			doc->Fetch(&c, 1, p);
+			if ((uint8(c) & 0xC0) != 0x80)
+				edges.push_back(p);
+		}
+		for (size_t i = 0; i < edges.size(); i++) {
+			long p = edges[i];
+			float x, y;
+			layout.Locate(p, x, y);
+			for (float row : {0.0f, 1.0f, lh / 2, lh - 0.5f}) {
+				SCOPED_TRACE("position " + std::to_string(p) + ", row " + std::to_string(row));
+				EXPECT_EQ(layout.Place(x + 0.25f, y + row), p);
+				if (i + 1 < edges.size()) {
+					float nx, ny;
+					layout.Locate(edges[i + 1], nx, ny);
+					if (ny == y && nx > x) {
+						EXPECT_EQ(layout.Place(x + (nx - x) * 0.3f, y + row), p);
+						EXPECT_EQ(layout.Place(x + (nx - x) * 0.7f, y + row), edges[i + 1]);
+					}
+				}
+			}
+		}
+		float x, y;
+		layout.Locate(end, x, y);
+		for (float below : {y + lh, y + lh + 1, y + 5 * lh}) {
+			for (float bx : {0.0f, 20.0f, 3000.0f}) {
+				SCOPED_TRACE("below the last line at " + std::to_string(bx));
+				EXPECT_EQ(layout.Place(bx, below), end);
+			}
+		}
+	}
+}
+
+} // namespace

@@ -102,6 +102,15 @@ TEST_F(FindDirectoryTest, PlatformPathsMapToThisSystem)
 	EXPECT_EQ(kit::native_path("/tmp/x"), "/tmp/x");
 }
 
+TEST_F(FindDirectoryTest, DevelopFolderIsTheSdkBesideTheProgram)
+{
+	// The tests run from the build tree, whose SDK is build/sdk.
+	std::string sdk = std::string(VORN_BINARY_DIR) + "/sdk";
+	EXPECT_EQ(Find(B_SYSTEM_DEVELOP_DIRECTORY), sdk);
+	EXPECT_EQ(Find(B_SYSTEM_HEADERS_DIRECTORY), sdk + "/include");
+	EXPECT_TRUE(Exists(Find(B_SYSTEM_DEVELOP_DIRECTORY) + "/etc/makefile-engine"));
+}
+
 class TrashTest : public FindDirectoryTest {
 protected:
 	void SetUp() override

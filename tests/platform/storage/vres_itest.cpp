@@ -18,7 +18,7 @@ protected:
 
 	Result Vres(std::vector<std::string> args)
 	{
-		std::string tool = std::string(VORN_BINARY_DIR) + "/vres";
+		std::string tool = std::string(VORN_BINARY_DIR) + "/sdk/bin/vres";
 		EXPECT_TRUE(Exists(tool)) << "the resource tool is not built: " << tool;
 		args.insert(args.begin(), tool);
 		std::string outPath = Path(".out"), errPath = Path(".err");

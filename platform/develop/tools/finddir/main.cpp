@@ -1,0 +1,145 @@
+// finddir: prints the folder a directory_which constant names on this system.
+
+#include <FindDirectory.h>
+#include <StorageDefs.h>
+
+#include <stdio.h>
+#include <string.h>
+
+namespace {
+
+struct Name {
+	const char* name;
+	directory_which which;
+};
+
+#define NAME(constant)                                                                             \
+	{                                                                                              \
+#constant, constant                                                                        \
+	}
+const Name kNames[] = {
+    NAME(B_DESKTOP_DIRECTORY),
+    NAME(B_TRASH_DIRECTORY),
+    NAME(B_SYSTEM_DIRECTORY),
+    NAME(B_SYSTEM_ADDONS_DIRECTORY),
+    NAME(B_SYSTEM_BOOT_DIRECTORY),
+    NAME(B_SYSTEM_FONTS_DIRECTORY),
+    NAME(B_SYSTEM_LIB_DIRECTORY),
+    NAME(B_SYSTEM_SERVERS_DIRECTORY),
+    NAME(B_SYSTEM_APPS_DIRECTORY),
+    NAME(B_SYSTEM_BIN_DIRECTORY),
+    NAME(B_SYSTEM_DOCUMENTATION_DIRECTORY),
+    NAME(B_SYSTEM_PREFERENCES_DIRECTORY),
+    NAME(B_SYSTEM_TRANSLATORS_DIRECTORY),
+    NAME(B_SYSTEM_MEDIA_NODES_DIRECTORY),
+    NAME(B_SYSTEM_SOUNDS_DIRECTORY),
+    NAME(B_SYSTEM_DATA_DIRECTORY),
+    NAME(B_SYSTEM_DEVELOP_DIRECTORY),
+    NAME(B_SYSTEM_PACKAGES_DIRECTORY),
+    NAME(B_SYSTEM_HEADERS_DIRECTORY),
+    NAME(B_SYSTEM_ETC_DIRECTORY),
+    NAME(B_SYSTEM_SETTINGS_DIRECTORY),
+    NAME(B_SYSTEM_LOG_DIRECTORY),
+    NAME(B_SYSTEM_SPOOL_DIRECTORY),
+    NAME(B_SYSTEM_TEMP_DIRECTORY),
+    NAME(B_SYSTEM_VAR_DIRECTORY),
+    NAME(B_SYSTEM_CACHE_DIRECTORY),
+    NAME(B_USER_DIRECTORY),
+    NAME(B_USER_CONFIG_DIRECTORY),
+    NAME(B_USER_ADDONS_DIRECTORY),
+    NAME(B_USER_BOOT_DIRECTORY),
+    NAME(B_USER_FONTS_DIRECTORY),
+    NAME(B_USER_LIB_DIRECTORY),
+    NAME(B_USER_SETTINGS_DIRECTORY),
+    NAME(B_USER_DESKBAR_DIRECTORY),
+    NAME(B_USER_PRINTERS_DIRECTORY),
+    NAME(B_USER_TRANSLATORS_DIRECTORY),
+    NAME(B_USER_MEDIA_NODES_DIRECTORY),
+    NAME(B_USER_SOUNDS_DIRECTORY),
+    NAME(B_USER_DATA_DIRECTORY),
+    NAME(B_USER_CACHE_DIRECTORY),
+    NAME(B_USER_PACKAGES_DIRECTORY),
+    NAME(B_USER_HEADERS_DIRECTORY),
+    NAME(B_USER_NONPACKAGED_DIRECTORY),
+    NAME(B_USER_NONPACKAGED_ADDONS_DIRECTORY),
+    NAME(B_USER_NONPACKAGED_TRANSLATORS_DIRECTORY),
+    NAME(B_USER_NONPACKAGED_MEDIA_NODES_DIRECTORY),
+    NAME(B_USER_NONPACKAGED_BIN_DIRECTORY),
+    NAME(B_USER_NONPACKAGED_DATA_DIRECTORY),
+    NAME(B_USER_NONPACKAGED_FONTS_DIRECTORY),
+    NAME(B_USER_NONPACKAGED_SOUNDS_DIRECTORY),
+    NAME(B_USER_NONPACKAGED_DOCUMENTATION_DIRECTORY),
+    NAME(B_USER_NONPACKAGED_LIB_DIRECTORY),
+    NAME(B_USER_NONPACKAGED_HEADERS_DIRECTORY),
+    NAME(B_USER_NONPACKAGED_DEVELOP_DIRECTORY),
+    NAME(B_USER_DEVELOP_DIRECTORY),
+    NAME(B_USER_DOCUMENTATION_DIRECTORY),
+    NAME(B_USER_SERVERS_DIRECTORY),
+    NAME(B_USER_APPS_DIRECTORY),
+    NAME(B_USER_BIN_DIRECTORY),
+    NAME(B_USER_PREFERENCES_DIRECTORY),
+    NAME(B_USER_ETC_DIRECTORY),
+    NAME(B_USER_LOG_DIRECTORY),
+    NAME(B_USER_SPOOL_DIRECTORY),
+    NAME(B_USER_VAR_DIRECTORY),
+    NAME(B_APPS_DIRECTORY),
+    NAME(B_PREFERENCES_DIRECTORY),
+    NAME(B_UTILITIES_DIRECTORY),
+    NAME(B_PACKAGE_LINKS_DIRECTORY),
+    NAME(B_BEOS_DIRECTORY),
+    NAME(B_BEOS_SYSTEM_DIRECTORY),
+    NAME(B_BEOS_ADDONS_DIRECTORY),
+    NAME(B_BEOS_BOOT_DIRECTORY),
+    NAME(B_BEOS_FONTS_DIRECTORY),
+    NAME(B_BEOS_LIB_DIRECTORY),
+    NAME(B_BEOS_SERVERS_DIRECTORY),
+    NAME(B_BEOS_APPS_DIRECTORY),
+    NAME(B_BEOS_BIN_DIRECTORY),
+    NAME(B_BEOS_ETC_DIRECTORY),
+    NAME(B_BEOS_DOCUMENTATION_DIRECTORY),
+    NAME(B_BEOS_PREFERENCES_DIRECTORY),
+    NAME(B_BEOS_TRANSLATORS_DIRECTORY),
+    NAME(B_BEOS_MEDIA_NODES_DIRECTORY),
+    NAME(B_BEOS_SOUNDS_DIRECTORY),
+    NAME(B_COMMON_DIRECTORY),
+    NAME(B_COMMON_SETTINGS_DIRECTORY),
+    NAME(B_COMMON_TEMP_DIRECTORY),
+    NAME(B_COMMON_DEVELOP_DIRECTORY),
+};
+#undef NAME
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+	bool create = false;
+	int i = 1;
+	for (; i < argc && argv[i][0] == '-'; i++) {
+		if (strcmp(argv[i], "-c") == 0) {
+			create = true;
+		} else if (strcmp(argv[i], "-v") == 0 && i + 1 < argc) {
+			// Every folder is on the boot volume.
+			i++;
+		} else {
+			break;
+		}
+	}
+	if (i + 1 != argc) {
+		fprintf(stderr, "usage: finddir [-v VOLUME] [-c] DIRECTORY_WHICH\n");
+		return 2;
+	}
+	for (const Name& name : kNames) {
+		if (strcmp(name.name, argv[i]) != 0)
+			continue;
+		char path[B_PATH_NAME_LENGTH];
+		status_t status = find_directory(name.which, -1, create, path, sizeof(path));
+		if (status != B_OK) {
+			fprintf(stderr, "finddir: %s: no such folder here\n", argv[i]);
+			return 1;
+		}
+		printf("%s\n", path);
+		return 0;
+	}
+	fprintf(stderr, "finddir: unknown folder %s\n", argv[i]);
+	return 2;
+}

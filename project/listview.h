@@ -1,0 +1,50 @@
+#ifndef VORN_PROJECT_LISTVIEW_H
+#define VORN_PROJECT_LISTVIEW_H
+
+#include <Directory.h>
+#include <Entry.h>
+#include <View.h>
+
+class BScrollView;
+class RocketView;
+class TListItem;
+
+// Messages of the project file list, aimed at the pane.
+enum {
+	FILE_SELECTED_MSG = 'IMSM', // a row was selected
+	FILE_INVOKED_MSG = 'IMIM',  // the selected row was clicked again
+};
+
+// Sent to the application when a row is selected: "refs" (the row's file,
+// unset for a header row) and "JWin" (the pane).
+enum { SHOW_FILE_MSG = 'MSHF' };
+
+// The project file list pane: the folder's files sorted into "Source files:"
+// and "Resources:", each with its icon, unsaved sources in red.
+class listview : public BView {
+public:
+	listview(BRect frame, const char* name);
+
+	virtual void MessageReceived(BMessage* message);
+	virtual void AttachedToWindow();
+	virtual void SelectByName(const char* name);
+
+	// Empties the list and fills it from the folder.
+	void BuildList(entry_ref folder);
+	// Colours the source row of that file name; a null name only resets the
+	// rows that are not sources.
+	void UpdateList(const char* name, bool unsaved);
+	// The selected row's file, or null without a selection.
+	entry_ref* FindItem();
+
+	RocketView* fileRows;
+	BScrollView* rowScroller;
+	BDirectory folder;
+	BEntry entry;
+	entry_ref folderRef;
+
+private:
+	void ShowSelected();
+};
+
+#endif
