@@ -1,10 +1,9 @@
-// Placeholder entry point until the application object exists.
-#include <cstdio>
+#include "app/VornApplication.h"
 
 int main()
 {
-	fprintf(stderr,
-		"vorn: the editor is not built yet; this build holds the platform kits "
-		"and their tests only.\n");
+	VornApplication* application = new VornApplication;
+	application->Run();
+	delete application;
 	return 0;
 }

@@ -115,11 +115,9 @@ void Buff::ReadIntoEmpty(BFile* file)
 			}
 			long room = LEAF_SPLIT_SIZE - leaf->length;
 			long take = n < room ? n : room;
-			for (long i = 0; i < take; i++) {
-				leaf->text[leaf->length++] = bytes[i];
-				if (bytes[i] == '\n' || bytes[i] == '\r')
-					leaf->Attach(new nplace(LINE_MARKER), leaf->length - 1);
-			}
+			memcpy(leaf->text + leaf->length, bytes, take);
+			leaf->length += take;
+			leaf->MarkLines(leaf->length - take, leaf->length);
 			bytes += take;
 			n -= take;
 		}
@@ -154,10 +152,7 @@ void Buff::ReadIntoEmpty(BFile* file)
 			leaf->capacity = LEAF_SPLIT_SIZE;
 			leaf->owns = 0;
 			leaf->length = LEAF_SPLIT_SIZE;
-			for (long i = 0; i < LEAF_SPLIT_SIZE; i++) {
-				if (leaf->text[i] == '\n' || leaf->text[i] == '\r')
-					leaf->Attach(new nplace(LINE_MARKER), i);
-			}
+			leaf->MarkLines(0, LEAF_SPLIT_SIZE);
 			leaves.push_back(leaf);
 			sliced = true;
 		}

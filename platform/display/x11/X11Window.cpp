@@ -93,16 +93,10 @@ X11Window::X11Window(X11Backend* backend, const WindowSpec& request,
 	                (const unsigned char*)&dndVersion, 1);
 	fGC = XCreateGC(fDisplay, fWindow, 0, nullptr);
 
-	if (backend->InputMethod() != nullptr) {
-		fInputContext =
-		    XCreateIC(backend->InputMethod(), XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
-		              XNClientWindow, fWindow, XNFocusWindow, fWindow, nullptr);
-		if (fInputContext != nullptr) {
-			unsigned long filter = 0;
-			XGetICValues(fInputContext, XNFilterEvents, &filter, nullptr);
-			XSelectInput(fDisplay, fWindow, kEventMask | (long)filter);
-		}
-	}
+	long filter = 0;
+	fInputContext = backend->CreateInputContext(fWindow, &filter);
+	if (fInputContext != nullptr)
+		XSelectInput(fDisplay, fWindow, kEventMask | filter);
 
 	SetTitle(fSpec.title.c_str());
 	{
@@ -122,10 +116,9 @@ X11Window::~X11Window()
 {
 	// After this no event reaches the sink.
 	fBackend->Unregister(this);
+	fBackend->DestroyInputContext(fInputContext);
 	std::lock_guard<std::mutex> lock(fLock);
 	_ReleaseImage();
-	if (fInputContext != nullptr)
-		XDestroyIC(fInputContext);
 	XFreeGC(fDisplay, fGC);
 	XDestroyWindow(fDisplay, fWindow);
 	XFlush(fDisplay);
