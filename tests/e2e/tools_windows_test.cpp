@@ -138,6 +138,39 @@ TEST_F(ToolsE2ETest, SnippetManagerAddsRenamesSavesAndTheMenuInsertsIt)
 	Click(at + Point{335, 112});
 	Shot("snippets_inserted.png");
 	EXPECT_EQ(CopyFromFocus(), "int snipped = 42;");
+
+	// Quitting the program with unsaved snippets asks once; Cancel keeps it
+	// running, "Save and Close" saves them and lets it quit.
+	manager = OpenTool(55, "Vorn Snippet Manager");
+	ASSERT_FALSE(manager.empty());
+	Click(Origin(manager) + Point{325, 280});
+	// The editor takes the keys after a click where the manager does not
+	// cover it.
+	Click(Origin(editor) + Point{750, 450});
+	Key("alt+q");
+	quitting = WaitForWindow("Quitting Alert");
+	ASSERT_FALSE(quitting.empty()) << "quitting did not ask";
+	Shot("snippets_quit_program.png");
+	Answer(quitting, "Escape");
+	EXPECT_TRUE(WaitUntil([&] { return Windows("Quitting Alert").empty(); }));
+	Pause();
+	EXPECT_FALSE(Windows("Vorn").empty());
+	EXPECT_FALSE(Windows("Vorn Snippet Manager").empty());
+
+	// The editor takes the keys after a click where the manager does not
+	// cover it.
+	Click(Origin(editor) + Point{750, 450});
+	Key("alt+q");
+	quitting = WaitForWindow("Quitting Alert");
+	ASSERT_FALSE(quitting.empty()) << "quitting did not ask again";
+	Answer(quitting, "Return");
+	EXPECT_TRUE(WaitUntil([&] { return Windows("Vorn").empty(); }));
+	EXPECT_EQ(WaitProcess(vorn), 0);
+	vorn = -1;
+	BFile again(file.c_str(), B_READ_ONLY);
+	BMessage all;
+	ASSERT_EQ(all.Unflatten(&again), B_OK);
+	EXPECT_STREQ(all.GetString("Snippet3", ""), "code");
 }
 
 class TreskE2ETest : public ToolsE2ETest {
