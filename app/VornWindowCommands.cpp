@@ -7,6 +7,7 @@
 #include "app/SettingsFolder.h"
 #include "core/Buff.h"
 #include "core/DocAlerts.h"
+#include "designer/visualwindow.h"
 #include "editor/BMapView.h"
 #include "editor/BSBar.h"
 #include "editor/EditorCodes.h"
@@ -15,7 +16,10 @@
 #include "editor/StatusView.h"
 #include "project/RocketView.h"
 #include "project/controlview.h"
+#include "project/exportwindow.h"
 #include "project/listview.h"
+#include "project/makefilewindow.h"
+#include "project/openwindow.h"
 #include "project/outputview.h"
 #include "syntax/Hash.h"
 
@@ -142,13 +146,23 @@ void VornWindow::MessageReceived(BMessage* message)
 		case NEW_PROJECT_REPLY_MSG:
 			NewProjectReply(message);
 			break;
+		case VISUAL_DESIGNER_MSG:
+			(new visualwindow(BPoint(50, 50)))->Show();
+			break;
 		case BROWSE_PROJECTS_MSG:
+			(new openwindow())->Show();
+			break;
+		case BUILD_RULES_MSG:
+			if (projectEntry.InitCheck() == B_OK)
+				(new makefilewindow(projectEntry))->Show();
+			break;
+		case EXPORT_APP_MSG:
+			if (projectEntry.InitCheck() == B_OK)
+				(new exportwindow(projectEntry))->Show();
+			break;
 		case DOCUMENTATION_MSG:
 		case SNIPPET_MANAGER_MSG:
-		case VISUAL_DESIGNER_MSG:
 		case SEARCH_FILES_MSG:
-		case BUILD_RULES_MSG:
-		case EXPORT_APP_MSG:
 			// Each opens its tool window here once that window exists.
 			break;
 		case MAKE_MSG:

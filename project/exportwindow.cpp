@@ -1,5 +1,6 @@
 #include "project/exportwindow.h"
 
+#include "project/FileNames.h"
 #include "project/FileView.h"
 #include "project/ListItem.h"
 #include "project/Process.h"
@@ -339,10 +340,10 @@ static void RemoveExportFolder(const BPath& folder, const std::vector<std::strin
 	rmdir(folder.Path());
 }
 
+// The archive's name, N.zip, must fit too.
 static bool ValidName(const char* name)
 {
-	return name[0] != '\0' && strchr(name, '/') == NULL && strcmp(name, ".") != 0 &&
-	       strcmp(name, "..") != 0 && strlen(name) + 4 < B_FILE_NAME_LENGTH;
+	return IsPlainFileName(name) && strlen(name) + 4 < B_FILE_NAME_LENGTH;
 }
 
 static std::atomic<int> sArchives{0};
