@@ -10,6 +10,7 @@
 #include <fstream>
 #include <signal.h>
 #include <sstream>
+#include <string.h>
 #include <sys/stat.h>
 
 namespace {
@@ -25,6 +26,7 @@ struct Point {
 	Point operator+(Point other) const { return {x + other.x, y + other.y}; }
 };
 
+const char* const kSavePanel = "Vorn: Select a location to save your project folder";
 const unsigned int kGreen = 0x55a032; // a selected element's handles
 const unsigned int kRed = 0xe90a0a;   // the others'
 
@@ -52,7 +54,13 @@ std::string ReadFile(const std::string& path)
 // Windows whose title is exactly name.
 std::vector<std::string> Windows(const std::string& name)
 {
-	std::string ids = Capture({"xdotool", "search", "--name", "^" + name + "$"});
+	std::string pattern = "^";
+	for (char c : name) {
+		if (strchr("\\^$.|?*+()[]{}", c) != nullptr)
+			pattern += '\\';
+		pattern += c;
+	}
+	std::string ids = Capture({"xdotool", "search", "--onlyvisible", "--name", pattern + "$"});
 	std::vector<std::string> found;
 	std::istringstream lines(ids);
 	for (std::string id; std::getline(lines, id);) {
@@ -131,7 +139,7 @@ void Key(const std::string& keys)
 
 void Type(const std::string& text)
 {
-	Session().XDoTool({"type", "--delay", "20", text});
+	Session().XDoTool({"type", "--delay", "20", "--", text});
 	Pause();
 }
 
@@ -220,7 +228,7 @@ protected:
 	// Types a project name into the save panel and confirms it.
 	void SaveAs(const std::string& name)
 	{
-		std::string panel = WaitForWindow("Vorn: Select a location to save your project folder");
+		std::string panel = WaitForWindow(kSavePanel);
 		ASSERT_FALSE(panel.empty()) << "no save panel";
 		Pause();
 		// The field starts with its text selected.
@@ -408,16 +416,17 @@ TEST_F(DesignerE2ETest, HostileProjectNamesHarmNothing)
 	ASSERT_EQ(RunProcess({"touch", home + "/myapp/mine.txt", home + "/sentinel"}), 0);
 	struct Case {
 		const char* typed;
-		const char* folder; // NULL: refused
+		const char* folder; // made; NULL: refused
+		bool alert;         // refused by the designer, not by the save panel
 	};
 	// Made ones first: then the editor's title is no longer "Vorn" and an
 	// alert is the one window of that title.
 	const Case cases[] = {
-	    {"a\"b;c", "a\"b;c"}, {"$(touch pwned)", "$(touchpwned)"},
-	    {"-rf", "-rf"},       {"`rm sentinel`", "`rmsentinel`"},
-	    {"it's", "it's"},     {"my app", nullptr},
-	    {"..", nullptr},      {".", nullptr},
-	    {"   ", nullptr},     {"a/../../b", nullptr},
+	    {"a\"b;c", "a\"b;c", false}, {"$(touch pwned)", "$(touchpwned)", false},
+	    {"-rf", "-rf", false},       {"`rm sentinel`", "`rmsentinel`", false},
+	    {"it's", "it's", false},     {"my app", nullptr, true},
+	    {"   ", nullptr, true},      {"..", nullptr, false},
+	    {".", nullptr, false},       {"a/../../b", nullptr, false},
 	};
 	OpenDesigner();
 	for (const Case& c : cases) {
@@ -428,19 +437,33 @@ TEST_F(DesignerE2ETest, HostileProjectNamesHarmNothing)
 		StartProject();
 		SaveAs(c.typed);
 		if (c.folder != nullptr) {
-			EXPECT_FALSE(WaitForWindow("Vorn -  " + home + "/" + c.folder).empty());
-			EXPECT_TRUE(IsFile(home + "/" + c.folder + "/yourappview.cpp"));
+			EXPECT_FALSE(WaitForWindow("Vorn -  " + home + "/" + c.folder).empty())
+			    << Capture({"ls", "-A", home});
 			EXPECT_NE(ReadFile(home + "/" + c.folder + "/yourappview.cpp").find("btnButton"),
 			          std::string::npos);
-		} else {
-			// The alert, and the designer keeps its layout.
+			continue;
+		}
+		// Refused by the designer with an alert, or by the save panel, which
+		// takes ".." and names with a slash as a way to another folder.
+		Pause();
+		Shot(std::string("designer_refused_") + std::to_string(&c - cases) + ".png");
+		if (c.alert || !Windows("Vorn").empty()) {
 			EXPECT_FALSE(WaitForWindow("Vorn").empty()) << "no alert";
-			Pause();
-			Shot(std::string("designer_refused_") + std::to_string(&c - cases) + ".png");
 			Key("Return");
 			EXPECT_TRUE(WaitUntil([&] { return Windows("Vorn").empty(); }));
-			EXPECT_FALSE(Windows("Vorn Visual Designer").empty());
+		} else {
+			// The panel's own alert for a name with a slash.
+			if (!Windows("Save").empty()) {
+				Key("Return");
+				EXPECT_TRUE(WaitUntil([&] { return Windows("Save").empty(); }));
+			}
+			std::vector<std::string> panel = Windows(kSavePanel);
+			ASSERT_FALSE(panel.empty()) << "neither an alert nor the panel";
+			Click(Origin(panel[0]) + Point{420, 378}); // Cancel
+			EXPECT_TRUE(WaitUntil([&] { return Windows(kSavePanel).empty(); }));
 		}
+		// The designer keeps its layout for another try.
+		EXPECT_FALSE(Windows("Vorn Visual Designer").empty());
 	}
 	EXPECT_TRUE(IsFile(home + "/sentinel"));
 	EXPECT_TRUE(IsFile(home + "/myapp/mine.txt"));
