@@ -16,7 +16,10 @@
 #include "editor/StatusView.h"
 #include "project/RocketView.h"
 #include "project/controlview.h"
+#include "project/exportwindow.h"
 #include "project/listview.h"
+#include "project/makefilewindow.h"
+#include "project/openwindow.h"
 #include "project/outputview.h"
 #include "syntax/Hash.h"
 
@@ -147,11 +150,19 @@ void VornWindow::MessageReceived(BMessage* message)
 			(new visualwindow(BPoint(50, 50)))->Show();
 			break;
 		case BROWSE_PROJECTS_MSG:
+			(new openwindow())->Show();
+			break;
+		case BUILD_RULES_MSG:
+			if (projectEntry.InitCheck() == B_OK)
+				(new makefilewindow(projectEntry))->Show();
+			break;
+		case EXPORT_APP_MSG:
+			if (projectEntry.InitCheck() == B_OK)
+				(new exportwindow(projectEntry))->Show();
+			break;
 		case DOCUMENTATION_MSG:
 		case SNIPPET_MANAGER_MSG:
 		case SEARCH_FILES_MSG:
-		case BUILD_RULES_MSG:
-		case EXPORT_APP_MSG:
 			// Each opens its tool window here once that window exists.
 			break;
 		case MAKE_MSG:

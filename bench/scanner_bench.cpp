@@ -1,6 +1,7 @@
 // Scanning and segmenting display lines of real C++ (the sources of this
-// tree): one screen of 60 lines of 120 bytes, and a 1 MB file line by line.
-#include "syntax/Hash.h"
+// tree): one screen of 60 lines of 120 bytes, and a 1 MB file line by line,
+// the latter next to a trivial tokenizer over the same lines.
+#include "bench/BenchCorpus.h"
 #include "syntax/LineScanner.h"
 #include "syntax/Scanner.h"
 
@@ -8,35 +9,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-	std::ifstream in(path, std::ios::binary);
-	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void LoadTables()
-{
-	static std::string texts[3];
-	static const bool loaded = [] {
-		const char* names[3] = {"tokens_cpp.txt", "tokens_be.txt", "tokens_const.txt"};
-		char* buffers[3];
-		size_t sizes[3];
-		for (int i = 0; i < 3; i++) {
-			texts[i] = ReadFile(std::filesystem::path(VORN_SOURCE_DIR) / "resources" / names[i]);
-			buffers[i] = texts[i].data();
-			sizes[i] = texts[i].size();
-		}
-		return InitHashTableFrom(buffers, sizes);
-	}();
-	(void)loaded;
-}
 
 // The display lines of the tree's C++ sources, tabs shown as four spaces, in
 // a fixed order, until at least size bytes are gathered.
@@ -44,7 +20,7 @@ std::vector<std::string> SourceLines(size_t size)
 {
 	std::vector<std::filesystem::path> files;
 	for (const char* dir : {"syntax", "core", "platform"}) {
-		const std::filesystem::path root = std::filesystem::path(VORN_SOURCE_DIR) / dir;
+		const std::filesystem::path root = bench::SourceRoot() / dir;
 		std::error_code error;
 		for (auto it = std::filesystem::recursive_directory_iterator(root, error);
 		     !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
@@ -58,7 +34,7 @@ std::vector<std::string> SourceLines(size_t size)
 	size_t total = 0;
 	while (total < size && !files.empty()) {
 		for (const auto& file : files) {
-			const std::string text = ReadFile(file);
+			const std::string text = bench::ReadFile(file);
 			std::string line;
 			for (char c : text) {
 				if (c == '\n') {
@@ -113,7 +89,7 @@ int64_t SegmentLines(const std::vector<std::string>& lines)
 
 void BM_SegmentScreen(benchmark::State& state)
 {
-	LoadTables();
+	bench::LoadTables();
 	const std::vector<std::string> screen = Screen();
 	int64_t bytes = 0;
 	for (const std::string& line : screen)
@@ -129,7 +105,7 @@ BENCHMARK(BM_SegmentScreen);
 
 void BM_SegmentFile(benchmark::State& state)
 {
-	LoadTables();
+	bench::LoadTables();
 	const std::vector<std::string> lines = SourceLines(1 << 20);
 	int64_t bytes = 0;
 	for (const std::string& line : lines)
@@ -142,5 +118,59 @@ void BM_SegmentFile(benchmark::State& state)
 	state.counters["runs"] = runs;
 }
 BENCHMARK(BM_SegmentFile)->Unit(benchmark::kMillisecond);
+
+// Words, numbers, single punctuation and blanks, each a run: the least a
+// tokenizer does per byte.
+int64_t TrivialTokens(const std::vector<std::string>& lines)
+{
+	int64_t tokens = 0;
+	for (const std::string& line : lines) {
+		const char* p = line.data();
+		const char* end = p + line.size();
+		while (p < end) {
+			const char* start = p;
+			uint8 kind = char_class[(uchar)*p];
+			if (kind == WORD_CHAR) {
+				while (p < end && char_class[(uchar)*p] == WORD_CHAR)
+					p++;
+			} else if (*p == ' ') {
+				while (p < end && *p == ' ')
+					p++;
+			} else
+				p++;
+			ColourRun run = {int32(start - line.data()), int32(p - line.data()), kind};
+			benchmark::DoNotOptimize(run);
+			tokens++;
+		}
+	}
+	return tokens;
+}
+
+// Both over the same lines, in alternating rounds.
+void BM_SegmentFileAgainstTokenizer(benchmark::State& state)
+{
+	bench::LoadTables();
+	const std::vector<std::string> lines = SourceLines(4 << 20);
+	int64_t bytes = 0;
+	for (const std::string& line : lines)
+		bytes += line.size() + 1;
+	std::vector<double> ours, peer;
+	for (auto _ : state) {
+		bigtime_t start = system_time();
+		benchmark::DoNotOptimize(SegmentLines(lines));
+		ours.push_back((system_time() - start) / 1e6);
+		state.SetIterationTime(ours.back());
+		start = system_time();
+		benchmark::DoNotOptimize(TrivialTokens(lines));
+		peer.push_back((system_time() - start) / 1e6);
+	}
+	state.counters["ours_MBps"] = bytes / 1e6 / bench::Median(ours);
+	state.counters["tokenizer_MBps"] = bytes / 1e6 / bench::Median(peer);
+	state.counters["ratio"] = bench::Median(peer) / bench::Median(ours);
+}
+BENCHMARK(BM_SegmentFileAgainstTokenizer)
+    ->UseManualTime()
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 // The text model: typing at a cursor, locating a cursor, searching, undoing,
 // and loading and saving files, the last against vim doing the same work.
+#include "bench/BenchCorpus.h"
 #include "core/Buff.h"
 #include "core/ntree.h"
 
@@ -25,112 +26,98 @@
 
 namespace {
 
-// C++-like text of about the given size.
-std::string SourceText(size_t size)
-{
-	static const char* kWords[] = {"int",         "return", "for",   "while", "if",
-	                               "std::string", "value",  "count", "(",     ")",
-	                               "{",           "}",      ";",     "=",     "+",
-	                               "0",           "1",      "x",     "name",  "BMessage*"};
-	std::mt19937 random(42);
-	std::string text;
-	text.reserve(size + 200);
-	while (text.size() < size) {
-		text.append(random() % 4, '\t');
-		int words = 2 + random() % 9;
-		for (int i = 0; i < words; i++) {
-			text += kWords[random() % 20];
-			text += i + 1 < words ? " " : "\n";
-		}
-	}
-	return text;
-}
+const char kLoadVariable[] = "VORN_BENCH_LOAD";
+const char kSaveVariable[] = "VORN_BENCH_SAVE";
 
 // Registered first, so that the benchmark process is still small when it
-// starts the runs (a started process counts its parent's memory until exec).
-struct Run {
-	double seconds;
-	double megabytes;
-};
-
-const char kLoadSaveVariable[] = "VORN_BENCH_LOAD_SAVE";
-
-// Runs a program in a fresh process: its wall time and peak memory.
-Run Spawn(const char* program, const std::vector<std::string>& arguments, const char* file)
-{
-	std::vector<char*> argv;
-	for (const std::string& argument : arguments)
-		argv.push_back(const_cast<char*>(argument.c_str()));
-	argv.push_back(NULL);
-	std::string variable = std::string(kLoadSaveVariable) + "=" + file;
-	char* envp[] = {const_cast<char*>(variable.c_str()), NULL};
-	// vim gets an empty variable and no other environment.
-	bigtime_t start = system_time();
-	pid_t pid;
-	if (posix_spawn(&pid, program, NULL, NULL, argv.data(), envp) != 0)
-		return {-1, 0};
-	int status;
-	struct rusage usage;
-	wait4(pid, &status, 0, &usage);
-	Run run = {(system_time() - start) / 1e6, usage.ru_maxrss / 1024.0};
-	if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-		run.seconds = -1;
-	return run;
-}
-
-// In the process started for a load and save, that is all it does.
+// starts the runs (a started process counts its parent's memory until exec):
+// in a process started to open (and save) a file, that is all it does.
 struct LoadSaveChild {
 	LoadSaveChild()
 	{
-		const char* path = getenv(kLoadSaveVariable);
+		const char* load = getenv(kLoadVariable);
+		const char* save = getenv(kSaveVariable);
+		const char* path = load != NULL && load[0] != '\0' ? load : save;
 		if (path == NULL || path[0] == '\0')
 			return;
 		Buff* buff = new Buff;
 		entry_ref ref;
 		if (get_ref_for_path(path, &ref) != B_OK || !buff->GetFromEnt(&ref))
-			_exit(1);
-		buff->PutToEnt();
-		_exit(buff->modified == 0 ? 0 : 1);
+			_exit(2);
+		if (path == save)
+			buff->PutToEnt();
+		_exit(buff->modified == 0 ? 0 : 2);
 	}
 } sLoadSaveChild;
 
-// Opens and writes back a C++ file; vim -u NONE -es does the same.
-void BM_LoadSaveAgainstVim(benchmark::State& state)
-{
-	char folder[] = "/tmp/vorn-bench-XXXXXX";
-	if (mkdtemp(folder) == NULL) {
-		state.SkipWithError("no temporary folder");
-		return;
-	}
-	std::string path = std::string(folder) + "/file.cpp";
+struct Corpus {
+	explicit Corpus(size_t megabytes)
 	{
-		std::string text = SourceText(state.range(0) << 20);
+		if (mkdtemp(folder) == NULL)
+			return;
+		path = std::string(folder) + "/file.cpp";
+		std::string text = bench::CppCorpus(megabytes << 20);
 		FILE* file = fopen(path.c_str(), "wb");
 		fwrite(text.data(), 1, text.size(), file);
 		fclose(file);
 	}
-	Run ours = {}, vim = {};
+	~Corpus() { std::filesystem::remove_all(folder); }
+	char folder[32] = "/tmp/vorn-bench-XXXXXX";
+	std::string path;
+};
+
+// Opens (and with save, writes back) a C++ file, against vim -u NONE -es
+// doing the same, in alternating runs; medians of both and their ratios.
+void LoadAgainstVim(benchmark::State& state, bool save)
+{
+	Corpus corpus(state.range(0));
+	std::vector<double> ours, vim, oursMB, vimMB;
+	bool failed = false;
 	for (auto _ : state) {
-		ours = Spawn("/proc/self/exe", {"text_model_bench"}, path.c_str());
-		vim = Spawn("/usr/bin/vim", {"vim", "-u", "NONE", "-es", "-c", "wq", path}, "");
+		std::string variable =
+		    std::string(save ? kSaveVariable : kLoadVariable) + "=" + corpus.path;
+		bench::Run run = bench::Spawn({"/proc/self/exe"}, {variable});
+		bench::Run peer = bench::Spawn(
+		    {"/usr/bin/vim", "-u", "NONE", "-es", "-c", save ? "wq" : "q!", corpus.path}, {});
+		failed = failed || run.seconds < 0 || peer.seconds < 0;
+		ours.push_back(run.seconds);
+		vim.push_back(peer.seconds);
+		oursMB.push_back(run.megabytes);
+		vimMB.push_back(peer.megabytes);
+		state.SetIterationTime(run.seconds);
 	}
-	std::filesystem::remove_all(folder);
-	if (ours.seconds < 0 || vim.seconds < 0) {
+	if (failed) {
 		state.SkipWithError("a run failed (is vim installed?)");
 		return;
 	}
-	state.counters["ours_s"] = ours.seconds;
-	state.counters["vim_s"] = vim.seconds;
-	state.counters["time_ratio"] = ours.seconds / vim.seconds;
-	state.counters["ours_MB"] = ours.megabytes;
-	state.counters["vim_MB"] = vim.megabytes;
-	state.counters["memory_ratio"] = ours.megabytes / vim.megabytes;
+	state.counters["ours_s"] = bench::Median(ours);
+	state.counters["vim_s"] = bench::Median(vim);
+	state.counters["time_ratio"] = bench::Median(ours) / bench::Median(vim);
+	state.counters["ours_MiB"] = bench::Median(oursMB);
+	state.counters["vim_MiB"] = bench::Median(vimMB);
+	state.counters["memory_ratio"] = bench::Median(oursMB) / bench::Median(vimMB);
 }
-BENCHMARK(BM_LoadSaveAgainstVim)
+
+void BM_OpenAgainstVim(benchmark::State& state)
+{
+	LoadAgainstVim(state, false);
+}
+BENCHMARK(BM_OpenAgainstVim)
+    ->Arg(100)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_OpenAndSaveAgainstVim(benchmark::State& state)
+{
+	LoadAgainstVim(state, true);
+}
+BENCHMARK(BM_OpenAndSaveAgainstVim)
     ->Arg(1)
     ->Arg(10)
     ->Arg(100)
-    ->Iterations(1)
+    ->Iterations(3)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 // Documents are built once and kept: building the large ones takes seconds.
@@ -140,7 +127,7 @@ Buff* Document(size_t size)
 	Buff*& buff = documents[size];
 	if (buff == NULL) {
 		buff = new Buff;
-		std::string text = SourceText(size);
+		std::string text = bench::CppCorpus(size);
 		buff->recording = 0;
 		buff->AddChar(LOAD_CURSOR, text.data(), text.size(), 0);
 		buff->recording = 1;
@@ -179,18 +166,50 @@ void BM_MoveDownALine(benchmark::State& state)
 BENCHMARK(BM_MoveDownALine)->Arg(100);
 
 // One forward search for a text that is not there: the whole document is
-// scanned.
+// scanned. Peers: memmem over the same bytes in one block, and grep -F (and
+// -i, since the document's search ignores case) over the same file.
 void BM_FindForwardScan(benchmark::State& state)
 {
+	const char kPattern[] = "no such text";
 	Buff* buff = Document(state.range(0) << 20);
-	for (auto _ : state) {
-		BMessage find(FIND_FORWARD_MSG);
-		find.AddString("Text", "no such text");
-		buff->MessageReceived2(&find);
+	std::string flat(buff->Size(), '\0');
+	buff->Fetch(flat.data(), buff->Size(), 0);
+	Corpus corpus(0);
+	{
+		FILE* file = fopen(corpus.path.c_str(), "wb");
+		fwrite(flat.data(), 1, flat.size(), file);
+		fclose(file);
 	}
-	state.SetBytesProcessed(state.iterations() * buff->Size());
+	std::vector<double> ours, memmems, grep, grepi;
+	for (auto _ : state) {
+		bigtime_t start = system_time();
+		BMessage find(FIND_FORWARD_MSG);
+		find.AddString("Text", kPattern);
+		buff->MessageReceived2(&find);
+		ours.push_back((system_time() - start) / 1e6);
+		state.SetIterationTime(ours.back());
+		start = system_time();
+		benchmark::DoNotOptimize(memmem(flat.data(), flat.size(), kPattern, strlen(kPattern)));
+		memmems.push_back((system_time() - start) / 1e6);
+		grep.push_back(
+		    bench::Spawn({"/usr/bin/grep", "-c", "-F", kPattern, corpus.path}, {}).seconds);
+		grepi.push_back(
+		    bench::Spawn({"/usr/bin/grep", "-c", "-i", "-F", kPattern, corpus.path}, {}).seconds);
+	}
+	double size = buff->Size() / 1e9;
+	state.counters["ours_GBps"] = size / bench::Median(ours);
+	state.counters["memmem_GBps"] = size / bench::Median(memmems);
+	state.counters["grepF_GBps"] = size / bench::Median(grep);
+	state.counters["grepFi_GBps"] = size / bench::Median(grepi);
+	state.counters["vs_memmem"] = bench::Median(memmems) / bench::Median(ours);
+	state.counters["vs_grepF"] = bench::Median(grep) / bench::Median(ours);
+	state.counters["vs_grepFi"] = bench::Median(grepi) / bench::Median(ours);
 }
-BENCHMARK(BM_FindForwardScan)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FindForwardScan)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(7);
 
 void BM_UndoHistory(benchmark::State& state)
 {

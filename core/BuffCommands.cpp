@@ -2,6 +2,7 @@
 
 #include "core/CList.h"
 #include "core/DocAlerts.h"
+#include "core/FoldedSearch.h"
 #include "core/ntree.h"
 
 #include <AppDefs.h>
@@ -509,16 +510,7 @@ long Buff::Find(const char* text, long& from, long& to, long direction)
 	};
 	long found = -1;
 	if (direction == 1) {
-		for (long w = first; w <= lastCandidate && found < 0; w += step) {
-			long candidates = lastCandidate - w + 1 < step ? lastCandidate - w + 1 : step;
-			Fetch(scratch, candidates + length - 1, w);
-			for (long c = 0; c < candidates; c++) {
-				if (Lower(scratch[c]) == pattern[0] && matches(scratch + c)) {
-					found = w + c;
-					break;
-				}
-			}
-		}
+		found = FindFolded(root, pattern.data(), length, first, lastCandidate);
 	} else {
 		for (long last = lastCandidate; last >= first && found < 0; last -= step) {
 			long w = last - step + 1 > first ? last - step + 1 : first;

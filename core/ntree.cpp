@@ -7,7 +7,12 @@
 #include <string.h>
 
 #include <mutex>
+#include <new>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -68,6 +73,53 @@ private:
 	int fTreesUsed = 0;
 	int fLeavesUsed = 0;
 };
+
+// Marker storage, handed out in blocks and never freed; freed markers are
+// chained through their own bytes for the next request.
+class PlacePool {
+public:
+	void* Take()
+	{
+		std::lock_guard<std::mutex> hold(fLock);
+		if (fFree != NULL) {
+			Free* place = fFree;
+			fFree = place->next;
+			return place;
+		}
+		if (fUsed == kBlock) {
+			fBlock = static_cast<char*>(malloc(kBlock * sizeof(nplace)));
+			if (fBlock == NULL)
+				throw std::bad_alloc();
+			fUsed = 0;
+		}
+		return fBlock + sizeof(nplace) * fUsed++;
+	}
+
+	void Put(void* place)
+	{
+		std::lock_guard<std::mutex> hold(fLock);
+		Free* link = static_cast<Free*>(place);
+		link->next = fFree;
+		fFree = link;
+	}
+
+private:
+	struct Free {
+		Free* next;
+	};
+	static const int kBlock = 4096;
+
+	std::mutex fLock;
+	Free* fFree = NULL;
+	char* fBlock = NULL;
+	int fUsed = kBlock;
+};
+
+PlacePool& Places()
+{
+	static PlacePool* pool = new PlacePool;
+	return *pool;
+}
 
 NodePools& Pools()
 {
@@ -390,10 +442,7 @@ int ndata::Insert(const char* bytes, int n, int pos)
 	memmove(text + pos + n, text + pos, length - pos);
 	memcpy(text + pos, bytes, n);
 	length += n;
-	for (int i = 0; i < n; i++) {
-		if (bytes[i] == '\n' || bytes[i] == '\r')
-			Attach(new nplace(LINE_MARKER), pos + i);
-	}
+	MarkLines(pos, pos + n);
 	return n;
 }
 
@@ -555,6 +604,25 @@ void ndata::SizeTo(int size)
 	owns = 1;
 }
 
+void ndata::MarkLines(int from, int to)
+{
+	int i = from;
+#if defined(__SSE2__)
+	const __m128i feed = _mm_set1_epi8('\n'), ret = _mm_set1_epi8('\r');
+	for (; i + 16 <= to; i += 16) {
+		__m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+		unsigned ends = _mm_movemask_epi8(
+		    _mm_or_si128(_mm_cmpeq_epi8(chunk, feed), _mm_cmpeq_epi8(chunk, ret)));
+		for (; ends != 0; ends &= ends - 1)
+			Attach(new nplace(LINE_MARKER), i + __builtin_ctz(ends));
+	}
+#endif
+	for (; i < to; i++) {
+		if (text[i] == '\n' || text[i] == '\r')
+			Attach(new nplace(LINE_MARKER), i);
+	}
+}
+
 void ndata::SplitTo(ndata* other, int at)
 {
 	int moved = length - at;
@@ -592,6 +660,17 @@ void ndata::Clear()
 nplace::nplace(int kind) : found(0), leaf(NULL), offset(0), kind(kind) {}
 
 nplace::~nplace() {}
+
+void* nplace::operator new(size_t)
+{
+	return Places().Take();
+}
+
+void nplace::operator delete(void* place)
+{
+	if (place != NULL)
+		Places().Put(place);
+}
 
 int nplace::Detach()
 {

@@ -5,6 +5,8 @@
 // subtrees, leaves (ndata) hold short runs of bytes, and position markers
 // (nplace) ride on the leaves and move with the text around them.
 
+#include <stddef.h>
+
 class CList;
 class ndata;
 class nplace;
@@ -72,6 +74,8 @@ public:
 	virtual nplace* Resolve(int, int);
 
 	void SizeTo(int size);
+	// Attaches a line marker to every line end at offsets [from, to).
+	void MarkLines(int from, int to);
 	void SplitTo(ndata* other, int at);
 	// Empties the leaf: its own markers are deleted, sticky ones only detached.
 	void Clear();
@@ -89,6 +93,10 @@ class nplace {
 public:
 	nplace(int kind);
 	~nplace();
+
+	// Markers come from a process-wide pool: a document holds one a line.
+	static void* operator new(size_t size);
+	static void operator delete(void* place);
 
 	int Detach();
 	int CalcPlace();

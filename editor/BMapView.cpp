@@ -27,6 +27,7 @@ enum { SURFACE_LIFETIME = 120 };
 
 const bigtime_t kPulse = 500000;
 const bigtime_t kIdlePulse = 1500000;
+const bigtime_t kFrame = 5000;
 
 int32 LittleInt(const uint8* at)
 {
@@ -333,22 +334,28 @@ int32 BMapView::RenderLoop()
 		hi = 0;
 		flags = 0;
 
-		bool again = false;
+		bool again = false, tracking = false;
 		BWindow* owner = Window();
 		if (owner != NULL && owner->Lock()) {
 			if (textChanged)
 				scrollersStale = true;
 			idle = false;
+			tracking = mouseTracking != 0;
 			// Without a document a pass cannot bring the scroll to its target.
-			again = mouseTracking != 0 ||
-			        (document != NULL && (floorf(flickScroll.x) != floorf(targetScroll.x) ||
-			                              floorf(flickScroll.y) != floorf(targetScroll.y)));
+			again = document != NULL && (floorf(flickScroll.x) != floorf(targetScroll.x) ||
+			                             floorf(flickScroll.y) != floorf(targetScroll.y));
 			owner->Unlock();
 		}
 		passes++;
-		snooze(5000);
-		if (again)
+		// Tracking the mouse repaints at most once a frame; anything else
+		// waits on the port, and a target moved during the pass is chased
+		// at once.
+		if (tracking) {
+			if (port_buffer_size_etc(stats->port, B_RELATIVE_TIMEOUT, kFrame) < 0)
+				Redraw();
+		} else if (again) {
 			Redraw();
+		}
 	}
 }
 
@@ -471,7 +478,8 @@ void BMapView::MyDraw()
 		if (!r.IsValid())
 			break;
 		update.Exclude(r);
-		SetDrawingMode(B_OP_OVER);
+		// The surface is painted all over: it is copied as it is.
+		SetDrawingMode(B_OP_COPY);
 		BRect source;
 		SMap* map = PrepareBlit(r, &source);
 		if (drawScroll != scroll) {

@@ -23,6 +23,13 @@ foreach(tool_dir ${tool_dirs})
 	endif()
 endforeach()
 
+# Programs linked with instrumented kits must carry the sanitizer runtimes.
+if(VORN_SANITIZE)
+	file(WRITE ${VORN_SDK_DIR}/etc/kits.make "KITS_LDFLAGS := -fsanitize=address,undefined\n")
+else()
+	file(REMOVE ${VORN_SDK_DIR}/etc/kits.make)
+endif()
+
 # Headers and the engine are laid out at every build, so edits reach the SDK.
 add_custom_target(sdk ALL
 	COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DSDK_DIR=${VORN_SDK_DIR}

@@ -123,18 +123,27 @@ status_t parse_resource_index(const ResourceReader& read, uint64 fileSize, Resou
 	return B_OK;
 }
 
-status_t build_resource_container(const std::vector<ResourceItem>& items, std::vector<char>& out)
+status_t check_resource_items(const std::vector<ResourceItem>& items, uint64* dataSize)
 {
-	out.clear();
 	std::set<std::pair<type_code, int32>> seen;
-	uint64 dataSize = 0;
+	*dataSize = 0;
 	for (const ResourceItem& item : items) {
 		if (item.name.size() > kResourceNameMax || (item.data == NULL && item.size > 0))
 			return B_BAD_VALUE;
 		if (!seen.insert({item.type, item.id}).second)
 			return B_BAD_VALUE;
-		dataSize += item.size;
+		*dataSize += item.size;
 	}
+	return B_OK;
+}
+
+status_t build_resource_container(const std::vector<ResourceItem>& items, std::vector<char>& out)
+{
+	out.clear();
+	uint64 dataSize = 0;
+	status_t status = check_resource_items(items, &dataSize);
+	if (status != B_OK)
+		return status;
 	if (dataSize > 0xffffffffu - kIndexMax)
 		return B_FILE_TOO_LARGE;
 

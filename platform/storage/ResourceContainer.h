@@ -67,6 +67,10 @@ struct ResourceItem {
 	size_t size;
 };
 
+// Checks that the items can be written (names not too long, data present,
+// each type and id once) and adds up their sizes.
+status_t check_resource_items(const std::vector<ResourceItem>& items, uint64* dataSize);
+
 // The container holding the given resources, in that order.
 status_t build_resource_container(const std::vector<ResourceItem>& items, std::vector<char>& out);
 

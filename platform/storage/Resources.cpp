@@ -2,7 +2,7 @@
 
 #include <File.h>
 
-#include "platform/storage/ResourceContainer.h"
+#include "platform/storage/ResourceBlock.h"
 #include "platform/storage/StorageUtil.h"
 
 #include <algorithm>
@@ -27,15 +27,6 @@ struct Item {
 	std::vector<char> data;
 };
 
-bool is_elf(const BFile& file)
-{
-	char magic[4];
-	return const_cast<BFile&>(file).ReadAt(0, magic, 4) == 4 && memcmp(magic,
-	                                                                   "\x7f"
-	                                                                   "ELF",
-	                                                                   4) == 0;
-}
-
 kit::ResourceReader reader_for(BFile& file)
 {
 	return [&file](uint64 offset, void* buffer, size_t length) {
@@ -57,8 +48,8 @@ struct BResources::Private {
 	BFile file;
 	std::string path;
 	bool writable = false;
-	// Where the container starts: what comes before belongs to the file.
-	off_t base = 0;
+	// What the file is, and the bytes before its resources.
+	kit::ResourceLayout layout;
 	std::vector<Item> items;
 	bool dirty = false;
 
@@ -146,42 +137,40 @@ status_t BResources::SetTo(const BFile* file, bool clobber)
 		Unset();
 		return status;
 	}
-	kit::ResourceIndex index;
-	status = kit::parse_resource_index(reader_for(p.file), (uint64)size, index);
+	status = kit::read_resource_layout(reader_for(p.file), (uint64)size, p.layout);
 	if (status != B_OK && !(clobber && status == B_BAD_DATA)) {
 		Unset();
 		return status;
 	}
-	bool elf = is_elf(p.file);
+	if (p.layout.kind == kit::kPowerPCResources) {
+		// Read, never written.
+		p.writable = false;
+	}
 	if (clobber) {
 		if (!p.writable) {
 			Unset();
 			return B_NOT_ALLOWED;
 		}
-		p.base = elf ? (index.present ? size - (off_t)index.containerSize : size) : 0;
+		p.layout.records.clear();
 		p.dirty = true;
 		return B_OK;
 	}
-	if (index.present) {
-		p.base = size - (off_t)index.containerSize;
-		for (kit::ResourceRecord& record : index.records) {
-			Item item;
-			item.type = record.type;
-			item.id = record.id;
-			item.name = record.name;
-			item.fileOffset = (uint64)p.base + record.offset;
-			item.size = record.size;
-			p.items.push_back(std::move(item));
-		}
-		return B_OK;
+	if (p.layout.kind == kit::kNoResourceFile) {
+		// Neither an executable nor a resource file.
+		Unset();
+		return B_BAD_DATA;
 	}
-	if (size == 0 || elf) {
-		p.base = size;
-		return B_OK;
+	for (kit::ResourceRecord& record : p.layout.records) {
+		Item item;
+		item.type = record.type;
+		item.id = record.id;
+		item.name = record.name;
+		item.fileOffset = record.offset;
+		item.size = record.size;
+		p.items.push_back(std::move(item));
 	}
-	// Neither an executable nor a resource file.
-	Unset();
-	return B_BAD_DATA;
+	p.layout.records.clear();
+	return B_OK;
 }
 
 status_t BResources::InitCheck() const
@@ -254,23 +243,41 @@ status_t BResources::Sync()
 	std::vector<kit::ResourceItem> items;
 	for (const Item& item : p.items)
 		items.push_back({item.type, item.id, item.name, item.data.data(), (size_t)item.size});
+	// Executables keep their program and carry the block after it; our
+	// earlier container stays where it was on other files; anything else
+	// becomes a resource file.
 	std::vector<char> container;
-	status = kit::build_resource_container(items, container);
+	off_t keep = 0;
+	const kit::ResourceLayout& layout = p.layout;
+	if (layout.kind == kit::kElfExecutable) {
+		keep = (off_t)layout.keep;
+		if (!items.empty()) {
+			std::vector<char> block;
+			status = kit::build_resource_block(items, layout.bigEndian, block);
+			container.assign(layout.blockOffset - layout.keep, '\0');
+			container.insert(container.end(), block.begin(), block.end());
+		}
+	} else if (layout.kind == kit::kOldContainer) {
+		keep = (off_t)layout.keep;
+		status = kit::build_resource_container(items, container);
+	} else {
+		container.assign({'R', 'S', '\0', '\0'});
+		std::vector<char> block;
+		status = kit::build_resource_block(items, false, block);
+		container.insert(container.end(), block.begin(), block.end());
+	}
 	if (status != B_OK)
 		return status;
 	int fd = p.file.Dup();
 	if (fd < 0)
 		return B_FILE_ERROR;
-	status = kit::replace_file_tail(p.path, fd, p.base, container.data(), container.size());
+	status = kit::replace_file_tail(p.path, fd, keep, container.data(), container.size());
 	close(fd);
 	if (status != B_OK)
 		return status;
 	p.dirty = false;
-	uint64 offset = (uint64)p.base;
-	for (Item& item : p.items) {
-		item.fileOffset = offset;
-		offset += item.size;
-	}
+	if (layout.kind != kit::kElfExecutable && layout.kind != kit::kOldContainer)
+		p.layout.kind = kit::kPlatformResources;
 	return B_OK;
 }
 

@@ -341,6 +341,30 @@ void X11Backend::Unregister(X11Window* window)
 		fLastActive = 0;
 }
 
+XIC X11Backend::CreateInputContext(Window window, long* filter)
+{
+	*filter = 0;
+	if (fInputMethod == nullptr)
+		return nullptr;
+	std::lock_guard<std::mutex> lock(fWindowsLock);
+	XIC context = XCreateIC(fInputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+	                        XNClientWindow, window, XNFocusWindow, window, nullptr);
+	if (context != nullptr) {
+		unsigned long events = 0;
+		XGetICValues(context, XNFilterEvents, &events, nullptr);
+		*filter = (long)events;
+	}
+	return context;
+}
+
+void X11Backend::DestroyInputContext(XIC context)
+{
+	if (context == nullptr)
+		return;
+	std::lock_guard<std::mutex> lock(fWindowsLock);
+	XDestroyIC(context);
+}
+
 X11Window* X11Backend::_Find(Window window)
 {
 	auto found = fWindows.find(window);

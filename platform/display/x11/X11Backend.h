@@ -87,6 +87,8 @@ private:
 	XImage* fImage = nullptr;
 	XShmSegmentInfo fShmInfo = {};
 	bool fShmAttached = false;
+	// A put of the image that the server may not have read yet.
+	bool fImagePending = false;
 
 	// Display thread state.
 	bool fShown = false;
@@ -121,7 +123,12 @@ public:
 	int Depth() const { return fDepth; }
 	bool ShmAvailable() const { return fShm; }
 	void DisableShm() { fShm = false; }
-	XIM InputMethod() const { return fInputMethod; }
+	// Input contexts are made and destroyed under the lock the display thread
+	// holds while it filters events: libX11's filter list has no lock of its
+	// own. Create answers null without an input method; filter receives the
+	// events the context wants.
+	XIC CreateInputContext(Window window, long* filter);
+	void DestroyInputContext(XIC context);
 
 	// Called by windows.
 	void Register(X11Window* window);

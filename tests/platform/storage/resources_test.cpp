@@ -4,6 +4,7 @@
 #include <TypeConstants.h>
 
 #include "StorageTestSupport.h"
+#include "platform/storage/ResourceContainer.h"
 
 #include <algorithm>
 #include <dirent.h>
@@ -138,7 +139,8 @@ TEST_F(ResourcesTest, ExecutableKeepsRunningWithResourcesAddedAndRemoved)
 	EXPECT_TRUE(resources.HasResource(kToke, 1));
 	off_t size;
 	file.GetSize(&size);
-	EXPECT_LT((size_t)size, original.size() + 1000);
+	// The program, its alignment and one small resource with the block's fixed sections.
+	EXPECT_LT((size_t)size, original.size() + 8 + 1984 + 100);
 	EXPECT_EQ(Entries(), (std::vector<std::string>{"prog"}));
 }
 
@@ -354,13 +356,12 @@ static void fix_checksum(std::string& b)
 
 TEST_F(ResourcesTest, CorruptedContainersAreRejected)
 {
-	{
-		BFile file(Path("good.rsrc").c_str(), B_READ_WRITE | B_CREATE_FILE);
-		BResources resources(&file);
-		resources.AddResource(kToke, 1, "abcdef", 6, "first");
-		resources.AddResource(kToke, 2, "ghij", 4, "second");
-	}
-	const std::string good = ReadFile(Path("good.rsrc"));
+	// Our earlier container, as files written before carry it.
+	std::vector<char> container;
+	ASSERT_EQ(kit::build_resource_container(
+	              {{kToke, 1, "first", "abcdef", 6}, {kToke, 2, "second", "ghij", 4}}, container),
+	          B_OK);
+	const std::string good(container.begin(), container.end());
 	const Corruption cases[] = {
 	    {"version", [](std::string& b) { put32(b, trailer(b) + 24, 2); }, false},
 	    {"container larger than file",

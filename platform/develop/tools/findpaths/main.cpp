@@ -19,11 +19,12 @@ struct Kind {
 	const char* name;
 	// A folder of the SDK, or "" when the folder comes from find_directory.
 	const char* sdkFolder;
-	directory_which user;
-	directory_which system;
+	// find_directory's folders for the user and the system, or kNone.
+	int user;
+	int system;
 };
 
-const directory_which kNone = (directory_which)-1;
+const int kNone = -1;
 
 const Kind kKinds[] = {
     {"B_FIND_PATH_INSTALLATION_LOCATION_DIRECTORY", "", B_USER_NONPACKAGED_DIRECTORY,
@@ -116,8 +117,8 @@ int main(int argc, char** argv)
 		folders.push_back(strcmp(kind->sdkFolder, ".") == 0
 		                      ? std::string(path.Path())
 		                      : std::string(path.Path()) + "/" + kind->sdkFolder);
-	for (directory_which which : {kind->user, kind->system}) {
-		if (which != kNone && find_directory(which, &path) == B_OK)
+	for (int which : {kind->user, kind->system}) {
+		if (which != kNone && find_directory((directory_which)which, &path) == B_OK)
 			folders.push_back(path.Path());
 	}
 	if (folders.empty()) {

@@ -1,0 +1,163 @@
+#include "core/FoldedSearch.h"
+
+#include "core/ntree.h"
+
+#include <string.h>
+
+#include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+const int kLookAhead = 4;
+
+// The leaf holding position pos of a subtree, and pos within it.
+ndata* LeafAt(nnode* node, long& pos)
+{
+	while (node != NULL && node->branch) {
+		ntree* tree = static_cast<ntree*>(node);
+		if (tree->left != NULL && (pos < tree->left->length || tree->right == NULL)) {
+			node = tree->left;
+		} else {
+			if (tree->left != NULL)
+				pos -= tree->left->length;
+			node = tree->right;
+		}
+	}
+	return static_cast<ndata*>(node);
+}
+
+// The next leaf in text order, or null after the last.
+ndata* NextLeaf(nnode* node)
+{
+	for (; node->parent != NULL; node = node->parent) {
+		ntree* dad = static_cast<ntree*>(node->parent);
+		if (dad->left == node && dad->right != NULL) {
+			node = dad->right;
+			while (node->branch) {
+				ntree* tree = static_cast<ntree*>(node);
+				node = tree->left != NULL ? tree->left : tree->right;
+			}
+			return static_cast<ndata*>(node);
+		}
+	}
+	return NULL;
+}
+
+bool MatchesAt(const char* text, const char* pattern, long length)
+{
+	for (long i = 0; i < length; i++) {
+		if (FoldCase(text[i]) != pattern[i])
+			return false;
+	}
+	return true;
+}
+
+char Upper(char c)
+{
+	return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
+}
+
+// The first candidate c in [from, to] of text whose whole match lies in
+// text, or -1. A candidate is tried only when its first and last bytes fit.
+long ScanRun(const char* text, long from, long to, const char* pattern, long length)
+{
+	const char first = pattern[0], last = pattern[length - 1];
+	long c = from;
+#if defined(__SSE2__)
+	const __m128i firstLow = _mm_set1_epi8(first), firstHigh = _mm_set1_epi8(Upper(first));
+	const __m128i lastLow = _mm_set1_epi8(last), lastHigh = _mm_set1_epi8(Upper(last));
+	for (; c + 15 <= to; c += 16) {
+		__m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + c));
+		__m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + c + length - 1));
+		__m128i hit = _mm_and_si128(
+		    _mm_or_si128(_mm_cmpeq_epi8(head, firstLow), _mm_cmpeq_epi8(head, firstHigh)),
+		    _mm_or_si128(_mm_cmpeq_epi8(tail, lastLow), _mm_cmpeq_epi8(tail, lastHigh)));
+		for (unsigned mask = _mm_movemask_epi8(hit); mask != 0; mask &= mask - 1) {
+			long at = c + __builtin_ctz(mask);
+			if (MatchesAt(text + at, pattern, length))
+				return at;
+		}
+	}
+#endif
+	for (; c <= to; c++) {
+		if (FoldCase(text[c]) == first && FoldCase(text[c + length - 1]) == last &&
+		    MatchesAt(text + c, pattern, length))
+			return c;
+	}
+	return -1;
+}
+
+} // namespace
+
+long FindFolded(nnode* root, const char* pattern, long length, long first, long last)
+{
+	if (root == NULL || length <= 0 || last < first)
+		return -1;
+	long offset = first;
+	ndata* leaf = LeafAt(root, offset);
+	long start = first - offset;
+	// Candidates that need bytes of the next leaves: the last length - 1
+	// bytes seen, from position held.
+	std::string held;
+	long heldAt = 0;
+	// Leaves lie scattered in memory: the one a few places ahead is fetched
+	// while this one is searched.
+	ndata* ahead = leaf;
+	for (int i = 0; i < kLookAhead && ahead != NULL; i++)
+		ahead = NextLeaf(ahead);
+	for (; leaf != NULL; leaf = NextLeaf(leaf), offset = 0) {
+		if (held.empty() ? start + offset > last : heldAt > last)
+			return -1;
+		if (ahead != NULL) {
+			__builtin_prefetch(ahead->text);
+			ahead = NextLeaf(ahead);
+			if (ahead != NULL)
+				__builtin_prefetch(ahead);
+		}
+		const char* text = leaf->text;
+		long n = leaf->length;
+		if (!held.empty()) {
+			long taken = n < length - 1 ? n : length - 1;
+			long waiting = held.size();
+			held.append(text, taken);
+			long ready = (long)held.size() - length + 1;
+			if (taken < length - 1) {
+				// The whole leaf joined the held bytes.
+				for (long i = 0; i < ready && heldAt + i <= last; i++) {
+					if (MatchesAt(held.data() + i, pattern, length))
+						return heldAt + i;
+				}
+				if (ready > 0) {
+					held.erase(0, ready);
+					heldAt += ready;
+				}
+				start += n;
+				continue;
+			}
+			for (long i = 0; i < waiting && heldAt + i <= last; i++) {
+				if (MatchesAt(held.data() + i, pattern, length))
+					return heldAt + i;
+			}
+			held.clear();
+		}
+		long to = n - length;
+		if (start + to > last)
+			to = last - start;
+		if (offset <= to) {
+			long at = ScanRun(text, offset, to, pattern, length);
+			if (at >= 0)
+				return start + at;
+		}
+		long rest = n - length + 1 > offset ? n - length + 1 : offset;
+		if (rest < n && start + rest <= last) {
+			held.assign(text + rest, n - rest);
+			heldAt = start + rest;
+		}
+		start += n;
+	}
+	return -1;
+}

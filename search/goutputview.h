@@ -1,0 +1,20 @@
+#ifndef VORN_SEARCH_GOUTPUTVIEW_H
+#define VORN_SEARCH_GOUTPUTVIEW_H
+
+#include <View.h>
+
+class BScrollView;
+class BStringView;
+class BTextView;
+
+// The bottom pane of the search window: the results and the match count.
+class goutputview : public BView {
+public:
+	goutputview(BRect frame);
+
+	BTextView* text;
+	BStringView* status;
+	BScrollView* scroll;
+};
+
+#endif
