@@ -82,32 +82,25 @@ std::string WaitForWindow(const std::string& name, int milliseconds = 10000)
 	return found.empty() ? "" : found.back();
 }
 
-Point Origin(const std::string& window)
+// A window's top left corner on the screen, or its size.
+Point Geometry(const std::string& window, bool size)
 {
 	std::string shell = Capture({"xdotool", "getwindowgeometry", "--shell", window});
-	Point origin = {-1, -1};
+	const char* keys[2] = {size ? "WIDTH=" : "X=", size ? "HEIGHT=" : "Y="};
+	int values[2] = {-1, -1};
 	std::istringstream lines(shell);
 	for (std::string line; std::getline(lines, line);) {
-		if (line.rfind("X=", 0) == 0)
-			origin.x = atoi(line.c_str() + 2);
-		if (line.rfind("Y=", 0) == 0)
-			origin.y = atoi(line.c_str() + 2);
+		for (int i = 0; i < 2; i++) {
+			if (line.rfind(keys[i], 0) == 0)
+				values[i] = atoi(line.c_str() + strlen(keys[i]));
+		}
 	}
-	return origin;
+	return {values[0], values[1]};
 }
 
-Point Size(const std::string& window)
+Point Origin(const std::string& window)
 {
-	std::string shell = Capture({"xdotool", "getwindowgeometry", "--shell", window});
-	Point size = {-1, -1};
-	std::istringstream lines(shell);
-	for (std::string line; std::getline(lines, line);) {
-		if (line.rfind("WIDTH=", 0) == 0)
-			size.x = atoi(line.c_str() + 6);
-		if (line.rfind("HEIGHT=", 0) == 0)
-			size.y = atoi(line.c_str() + 7);
-	}
-	return size;
+	return Geometry(window, false);
 }
 
 void Click(Point at)
@@ -387,7 +380,7 @@ TEST_F(DesignerE2ETest, StartProjectMakeAndRunShowTheDesignedWindow)
 	ASSERT_FALSE(app.empty()) << "Run showed no window";
 	Pause();
 	Pause();
-	Point size = Size(app);
+	Point size = Geometry(app, true);
 	EXPECT_EQ(size.x, 301);
 	EXPECT_EQ(size.y, 581);
 	Point origin = Origin(app);
