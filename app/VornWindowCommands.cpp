@@ -7,6 +7,7 @@
 #include "app/SettingsFolder.h"
 #include "core/Buff.h"
 #include "core/DocAlerts.h"
+#include "designer/visualwindow.h"
 #include "editor/BMapView.h"
 #include "editor/BSBar.h"
 #include "editor/EditorCodes.h"
@@ -145,6 +146,9 @@ void VornWindow::MessageReceived(BMessage* message)
 		case NEW_PROJECT_REPLY_MSG:
 			NewProjectReply(message);
 			break;
+		case VISUAL_DESIGNER_MSG:
+			(new visualwindow(BPoint(50, 50)))->Show();
+			break;
 		case BROWSE_PROJECTS_MSG:
 			(new openwindow())->Show();
 			break;
@@ -158,7 +162,6 @@ void VornWindow::MessageReceived(BMessage* message)
 			break;
 		case DOCUMENTATION_MSG:
 		case SNIPPET_MANAGER_MSG:
-		case VISUAL_DESIGNER_MSG:
 		case SEARCH_FILES_MSG:
 			// Each opens its tool window here once that window exists.
 			break;

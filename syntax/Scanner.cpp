@@ -69,6 +69,80 @@ int32 ReadTag(const char* text, int32 length, int32 at, int32* end)
 	return 0;
 }
 
+// The three keyword tables folded into one open-addressed table, built once
+// after they are loaded (they do not change later): one probe sequence finds
+// a word's colour, the C++ table winning over the Be one, that over the
+// constants, as asking them in turn would.
+class KeywordIndex {
+public:
+	KeywordIndex()
+	{
+		const struct {
+			Hash* table;
+			int32 colour;
+		} tables[3] = {{cpphash, CPP_COLOUR}, {behash, BE_COLOUR}, {consthash, CONST_COLOUR}};
+		for (const auto& source : tables) {
+			for (int32 b = 0; source.table != NULL && b < Hash::BUCKETS; b++) {
+				for (const hsh* entry = source.table->buckets[b]; entry != NULL;
+				     entry = entry->next)
+					Add(entry->word, entry->length, source.colour);
+			}
+		}
+	}
+
+	int32 Find(const char* word, int32 length) const
+	{
+		for (uint32 i = HashOf(word, length);; i++) {
+			const Slot& slot = fSlots[i & (kSlots - 1)];
+			if (slot.word == NULL)
+				return PLAIN_COLOUR;
+			if (slot.length == length && memcmp(slot.word, word, length) == 0)
+				return slot.colour;
+		}
+	}
+
+private:
+	struct Slot {
+		const char* word;
+		int32 length;
+		int32 colour;
+	};
+	static const uint32 kSlots = 1 << 14;
+
+	static uint32 HashOf(const char* word, int32 length)
+	{
+		uint32 h = 2166136261u ^ (uint32)length;
+		for (int32 i = 0; i < length; i++)
+			h = (h ^ (uchar)word[i]) * 16777619u;
+		return h ^ (h >> 15);
+	}
+
+	void Add(const char* word, int32 length, int32 colour)
+	{
+		if (fCount + 1 >= kSlots / 2)
+			return;
+		for (uint32 i = HashOf(word, length);; i++) {
+			Slot& slot = fSlots[i & (kSlots - 1)];
+			if (slot.word == NULL) {
+				slot = {word, length, colour};
+				fCount++;
+				return;
+			}
+			if (slot.length == length && memcmp(slot.word, word, length) == 0)
+				return;
+		}
+	}
+
+	Slot fSlots[kSlots] = {};
+	uint32 fCount = 0;
+};
+
+const KeywordIndex& Keywords()
+{
+	static const KeywordIndex* index = new KeywordIndex;
+	return *index;
+}
+
 // The colour of a run of one character class that has ended.
 int32 RunColour(int32 charClass, const char* run, int32 length)
 {
@@ -98,7 +172,11 @@ int32 FindString(const char* text, int32 length, int32* start, int32* end)
 			continue;
 		}
 		if (state == IN_COMMENT) {
-			if (ch == '*' && i + 1 < length && text[i + 1] == '/') {
+			while (i < length && text[i] != '*' && text[i] != '\0')
+				i++;
+			if (i >= length || text[i] == '\0')
+				break;
+			if (i + 1 < length && text[i + 1] == '/') {
 				*start = token;
 				*end = i + 2;
 				return COMMENT_COLOUR;
@@ -126,6 +204,17 @@ int32 FindString(const char* text, int32 length, int32* start, int32* end)
 		previous = charClass;
 		if (charClass != OTHER_CHAR && run < 0)
 			run = i;
+		// The rest of a word, or of a row of spaces, changes nothing.
+		if (charClass == WORD_CHAR) {
+			while (i + 1 < length && CharClass(text[i + 1]) == WORD_CHAR)
+				i++;
+			continue;
+		}
+		if (ch == ' ') {
+			while (i + 1 < length && text[i + 1] == ' ')
+				i++;
+			continue;
+		}
 
 		if (ch == '\\') {
 			i++;
@@ -173,14 +262,9 @@ int32 QuickCheck(const char* word, int32 length)
 	InitHashTable();
 	if (word == NULL || length <= 0 || word[0] == '\0')
 		return PLAIN_COLOUR;
-	// One hash serves the three tables.
-	const int32 bucket = Hash::HashFunc(word, length);
-	if (Hash::HashCompare(cpphash->buckets[bucket], word, length))
-		return CPP_COLOUR;
-	if (Hash::HashCompare(behash->buckets[bucket], word, length))
-		return BE_COLOUR;
-	if (Hash::HashCompare(consthash->buckets[bucket], word, length))
-		return CONST_COLOUR;
+	const int32 colour = Keywords().Find(word, length);
+	if (colour != PLAIN_COLOUR)
+		return colour;
 	if (IsInteger(word, length))
 		return INTEGER_COLOUR;
 	if (IsFloat(word, length))
