@@ -6,6 +6,7 @@
 #include "project/Process.h"
 #include "tests/e2e/Artifacts.h"
 #include "tests/e2e/OtherClient.h"
+#include "tests/e2e/XWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -30,46 +31,12 @@ using e2e::Session;
 using e2e::Shot;
 using e2e::WaitUntil;
 
-struct Geometry {
-	int x = 0, y = 0, width = 0, height = 0;
-};
+using e2e::Geometry;
+using e2e::GeometryOf;
 
 std::vector<std::string> WindowsNamed(const std::string& pattern)
 {
-	std::string output;
-	RunProcess({"xdotool", "search", "--onlyvisible", "--name", pattern},
-	           ProcessOptions{nullptr, false, false}, &output);
-	std::vector<std::string> ids;
-	std::istringstream lines(output);
-	for (std::string line; std::getline(lines, line);) {
-		if (!line.empty())
-			ids.push_back(line);
-	}
-	return ids;
-}
-
-Geometry GeometryOf(const std::string& window)
-{
-	std::string output;
-	RunProcess({"xdotool", "getwindowgeometry", "--shell", window}, {}, &output);
-	Geometry geometry;
-	std::istringstream lines(output);
-	for (std::string line; std::getline(lines, line);) {
-		size_t equals = line.find('=');
-		if (equals == std::string::npos)
-			continue;
-		int value = atoi(line.c_str() + equals + 1);
-		std::string key = line.substr(0, equals);
-		if (key == "X")
-			geometry.x = value;
-		else if (key == "Y")
-			geometry.y = value;
-		else if (key == "WIDTH")
-			geometry.width = value;
-		else if (key == "HEIGHT")
-			geometry.height = value;
-	}
-	return geometry;
+	return e2e::WindowsMatching(pattern);
 }
 
 // Pixels of a rectangle of the shot for which the test holds.
