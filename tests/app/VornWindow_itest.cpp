@@ -294,11 +294,8 @@ TEST_F(WindowTest, FindNeedsSearchTextAndCutInAFieldStaysInTheField)
 	Send(FIND_FORWARD_MSG);
 	EXPECT_EQ(Caret(), before);
 	EXPECT_EQ(Focus(), window->mapView);
-	Locked([&] { window->statusBar->SetSearch("line 30"); });
-	Send(FIND_FORWARD_MSG);
-	EXPECT_TRUE(WaitUntil([&] { return Caret() >= LineStart(30); }));
-
 	std::string text = Text(doc);
+	Locked([&] { window->statusBar->SetSearch("line 30"); });
 	Locked([&] {
 		window->statusBar->search->MakeFocus(true);
 		window->statusBar->search->SelectAll();
@@ -306,6 +303,9 @@ TEST_F(WindowTest, FindNeedsSearchTextAndCutInAFieldStaysInTheField)
 	Send(B_CUT);
 	Locked([&] { EXPECT_STREQ(window->statusBar->search->Text(), ""); });
 	EXPECT_EQ(Text(doc), text);
+	Locked([&] { window->statusBar->SetSearch("line 30"); });
+	Send(FIND_FORWARD_MSG);
+	EXPECT_TRUE(WaitUntil([&] { return Caret() >= LineStart(30); }));
 }
 
 TEST_F(WindowTest, HintsFollowCodeCompletion)
