@@ -1,26 +1,113 @@
 // The visual designer in the real vorn under Xvfb: opened from the Tools
 // menu, elements placed, dragged and aligned, the generated text, and Start
 // Project through Make and Run to the designed window; hostile project names.
-#include "tests/e2e/VornDesktop.h"
+#include "project/Process.h"
+#include "tests/e2e/Artifacts.h"
+#include "tests/e2e/OtherClient.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <signal.h>
 #include <sstream>
+#include <string.h>
 #include <sys/stat.h>
 
 namespace {
 
-using namespace e2e;
+using e2e::Pause;
+using e2e::Screenshot;
+using e2e::Session;
+using e2e::Shot;
+using e2e::WaitUntil;
 
+struct Point {
+	int x, y;
+	Point operator+(Point other) const { return {x + other.x, y + other.y}; }
+};
+
+const char* const kSavePanel = "Vorn: Select a location to save your project folder";
 const unsigned int kGreen = 0x55a032; // a selected element's handles
 const unsigned int kRed = 0xe90a0a;   // the others'
+
+std::string Capture(const std::vector<std::string>& argv)
+{
+	std::string output;
+	RunProcess(argv, ProcessOptions(), &output);
+	return output;
+}
 
 bool IsFile(const std::string& path)
 {
 	struct stat st;
 	return lstat(path.c_str(), &st) == 0;
+}
+
+std::string ReadFile(const std::string& path)
+{
+	std::ifstream file(path, std::ios::binary);
+	std::stringstream text;
+	text << file.rdbuf();
+	return text.str();
+}
+
+// Windows whose title is exactly name.
+std::vector<std::string> Windows(const std::string& name)
+{
+	std::string pattern = "^";
+	for (char c : name) {
+		if (strchr("\\^$.|?*+()[]{}", c) != nullptr)
+			pattern += '\\';
+		pattern += c;
+	}
+	std::string ids = Capture({"xdotool", "search", "--onlyvisible", "--name", pattern + "$"});
+	std::vector<std::string> found;
+	std::istringstream lines(ids);
+	for (std::string id; std::getline(lines, id);) {
+		if (!id.empty())
+			found.push_back(id);
+	}
+	return found;
+}
+
+std::string WaitForWindow(const std::string& name, int milliseconds = 10000)
+{
+	std::vector<std::string> found;
+	WaitUntil(
+	    [&] {
+		    found = Windows(name);
+		    return !found.empty();
+	    },
+	    milliseconds);
+	return found.empty() ? "" : found.back();
+}
+
+// A window's top left corner on the screen, or its size.
+Point Geometry(const std::string& window, bool size)
+{
+	std::string shell = Capture({"xdotool", "getwindowgeometry", "--shell", window});
+	const char* keys[2] = {size ? "WIDTH=" : "X=", size ? "HEIGHT=" : "Y="};
+	int values[2] = {-1, -1};
+	std::istringstream lines(shell);
+	for (std::string line; std::getline(lines, line);) {
+		for (int i = 0; i < 2; i++) {
+			if (line.rfind(keys[i], 0) == 0)
+				values[i] = atoi(line.c_str() + strlen(keys[i]));
+		}
+	}
+	return {values[0], values[1]};
+}
+
+Point Origin(const std::string& window)
+{
+	return Geometry(window, false);
+}
+
+void Click(Point at)
+{
+	Session().XDoTool({"mousemove", std::to_string(at.x), std::to_string(at.y)});
+	Session().XDoTool({"click", "1"});
+	Pause();
 }
 
 void Drag(Point from, Point to)
@@ -37,15 +124,66 @@ void Drag(Point from, Point to)
 	Pause();
 }
 
-// vorn with a home folder of its own, and the program it may start.
-class DesignerE2ETest : public VornTest {
+void Key(const std::string& keys)
+{
+	Session().XDoTool({"key", keys});
+	Pause();
+}
+
+void Type(const std::string& text)
+{
+	Session().XDoTool({"type", "--delay", "20", "--", text});
+	Pause();
+}
+
+// The selection of a text view or field, copied with Command-C and read as
+// another program would.
+std::string CopyFromFocus()
+{
+	Key("alt+a");
+	Key("alt+c");
+	std::string text;
+	e2e::OtherClient other;
+	EXPECT_TRUE(other.ReadClipboard(&text));
+	return text;
+}
+
+// vorn with a home folder of its own.
+class DesignerE2ETest : public ::testing::Test {
 protected:
+	void SetUp() override
+	{
+		ASSERT_TRUE(Session().Ok());
+		home = Session().Folder() + "/home-" +
+		       ::testing::UnitTest::GetInstance()->current_test_info()->name();
+		ASSERT_EQ(RunProcess({"mkdir", "-p", home + "/.config", home + "/run"}), 0);
+		chmod((home + "/run").c_str(), 0700);
+		setenv("HOME", home.c_str(), 1);
+		setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+		setenv("XDG_STATE_HOME", (home + "/.state").c_str(), 1);
+		setenv("XDG_DATA_HOME", (home + "/.data").c_str(), 1);
+		setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
+		for (const char* name : {"MAKEFLAGS", "MFLAGS", "MAKELEVEL", "VORN_HEADLESS"})
+			unsetenv(name);
+		ProcessOptions options;
+		options.directory = home.c_str();
+		options.ownGroup = true;
+		vorn = StartProcess({std::string(VORN_BINARY_DIR) + "/vorn"}, options, nullptr);
+		ASSERT_GT(vorn, 0);
+		editor = WaitForWindow("Vorn");
+		ASSERT_FALSE(editor.empty()) << "no editor window";
+		Pause();
+	}
+
 	void TearDown() override
 	{
 		if (program > 0) {
 			kill(-program, SIGTERM);
 		}
-		VornTest::TearDown();
+		if (vorn > 0) {
+			kill(-vorn, SIGTERM);
+			WaitProcess(vorn);
+		}
 	}
 
 	// Tools > Visual Designer; the designer's top left corner.
@@ -83,7 +221,7 @@ protected:
 	// Types a project name into the save panel and confirms it.
 	void SaveAs(const std::string& name)
 	{
-		std::string panel = WaitForWindow("Vorn: Select a location to save your project folder");
+		std::string panel = WaitForWindow(kSavePanel);
 		ASSERT_FALSE(panel.empty()) << "no save panel";
 		Pause();
 		// The field starts with its text selected.
@@ -92,7 +230,10 @@ protected:
 		Pause();
 	}
 
+	std::string home;
+	pid_t vorn = -1;
 	pid_t program = -1;
+	std::string editor;
 	Point designerOrigin = {0, 0};
 	int canvasLeft = 4;
 };
@@ -239,7 +380,7 @@ TEST_F(DesignerE2ETest, StartProjectMakeAndRunShowTheDesignedWindow)
 	ASSERT_FALSE(app.empty()) << "Run showed no window";
 	Pause();
 	Pause();
-	Point size = Size(app);
+	Point size = Geometry(app, true);
 	EXPECT_EQ(size.x, 301);
 	EXPECT_EQ(size.y, 581);
 	Point origin = Origin(app);
@@ -268,16 +409,17 @@ TEST_F(DesignerE2ETest, HostileProjectNamesHarmNothing)
 	ASSERT_EQ(RunProcess({"touch", home + "/myapp/mine.txt", home + "/sentinel"}), 0);
 	struct Case {
 		const char* typed;
-		const char* folder; // NULL: refused
+		const char* folder; // made; NULL: refused
+		bool alert;         // refused by the designer, not by the save panel
 	};
 	// Made ones first: then the editor's title is no longer "Vorn" and an
 	// alert is the one window of that title.
 	const Case cases[] = {
-	    {"a\"b;c", "a\"b;c"}, {"$(touch pwned)", "$(touchpwned)"},
-	    {"-rf", "-rf"},       {"`rm sentinel`", "`rmsentinel`"},
-	    {"it's", "it's"},     {"my app", nullptr},
-	    {"..", nullptr},      {".", nullptr},
-	    {"   ", nullptr},     {"a/../../b", nullptr},
+	    {"a\"b;c", "a\"b;c", false}, {"$(touch pwned)", "$(touchpwned)", false},
+	    {"-rf", "-rf", false},       {"`rm sentinel`", "`rmsentinel`", false},
+	    {"it's", "it's", false},     {"my app", nullptr, true},
+	    {"   ", nullptr, true},      {"..", nullptr, false},
+	    {".", nullptr, false},       {"a/../../b", nullptr, false},
 	};
 	OpenDesigner();
 	for (const Case& c : cases) {
@@ -288,19 +430,33 @@ TEST_F(DesignerE2ETest, HostileProjectNamesHarmNothing)
 		StartProject();
 		SaveAs(c.typed);
 		if (c.folder != nullptr) {
-			EXPECT_FALSE(WaitForWindow("Vorn -  " + home + "/" + c.folder).empty());
-			EXPECT_TRUE(IsFile(home + "/" + c.folder + "/yourappview.cpp"));
+			EXPECT_FALSE(WaitForWindow("Vorn -  " + home + "/" + c.folder).empty())
+			    << Capture({"ls", "-A", home});
 			EXPECT_NE(ReadFile(home + "/" + c.folder + "/yourappview.cpp").find("btnButton"),
 			          std::string::npos);
-		} else {
-			// The alert, and the designer keeps its layout.
+			continue;
+		}
+		// Refused by the designer with an alert, or by the save panel, which
+		// takes ".." and names with a slash as a way to another folder.
+		Pause();
+		Shot(std::string("designer_refused_") + std::to_string(&c - cases) + ".png");
+		if (c.alert || !Windows("Vorn").empty()) {
 			EXPECT_FALSE(WaitForWindow("Vorn").empty()) << "no alert";
-			Pause();
-			Shot(std::string("designer_refused_") + std::to_string(&c - cases) + ".png");
 			Key("Return");
 			EXPECT_TRUE(WaitUntil([&] { return Windows("Vorn").empty(); }));
-			EXPECT_FALSE(Windows("Vorn Visual Designer").empty());
+		} else {
+			// The panel's own alert for a name with a slash.
+			if (!Windows("Save").empty()) {
+				Key("Return");
+				EXPECT_TRUE(WaitUntil([&] { return Windows("Save").empty(); }));
+			}
+			std::vector<std::string> panel = Windows(kSavePanel);
+			ASSERT_FALSE(panel.empty()) << "neither an alert nor the panel";
+			Click(Origin(panel[0]) + Point{420, 378}); // Cancel
+			EXPECT_TRUE(WaitUntil([&] { return Windows(kSavePanel).empty(); }));
 		}
+		// The designer keeps its layout for another try.
+		EXPECT_FALSE(Windows("Vorn Visual Designer").empty());
 	}
 	EXPECT_TRUE(IsFile(home + "/sentinel"));
 	EXPECT_TRUE(IsFile(home + "/myapp/mine.txt"));
