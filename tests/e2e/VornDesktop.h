@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -40,10 +41,16 @@ inline std::string Capture(const std::vector<std::string>& argv)
 	return output;
 }
 
-// Windows whose title is exactly name.
+// The shown windows whose title is exactly name.
 inline std::vector<std::string> Windows(const std::string& name)
 {
-	std::string ids = Capture({"xdotool", "search", "--name", "^" + name + "$"});
+	std::string pattern = "^";
+	for (char c : name) {
+		if (strchr("\\^$.|?*+()[]{}", c) != nullptr)
+			pattern += '\\';
+		pattern += c;
+	}
+	std::string ids = Capture({"xdotool", "search", "--onlyvisible", "--name", pattern + "$"});
 	std::vector<std::string> found;
 	std::istringstream lines(ids);
 	for (std::string id; std::getline(lines, id);) {
