@@ -153,9 +153,11 @@ protected:
 		ProcessOptions options;
 		options.directory = home.c_str();
 		options.ownGroup = true;
-		vorn = StartProcess({std::string(VORN_BINARY_DIR) + "/vorn"}, options, nullptr);
+		std::vector<std::string> argv = {std::string(VORN_BINARY_DIR) + "/vorn"};
+		argv.insert(argv.end(), arguments.begin(), arguments.end());
+		vorn = StartProcess(argv, options, nullptr);
 		ASSERT_GT(vorn, 0);
-		editor = WaitForWindow("Vorn");
+		editor = WaitForWindow(editorTitle);
 		ASSERT_FALSE(editor.empty()) << "no editor window";
 		Pause();
 	}
@@ -169,6 +171,9 @@ protected:
 	}
 
 	std::string home;
+	// What vorn is started with and its first window's title, set before SetUp.
+	std::vector<std::string> arguments;
+	std::string editorTitle = "Vorn";
 	pid_t vorn = -1;
 	std::string editor;
 };

@@ -335,4 +335,39 @@ TEST_F(ToolsE2ETest, AboutShowsThePictureTheStoryAndTheCredits)
 	EXPECT_TRUE(WaitUntil([&] { return Windows("About Vorn").empty(); }));
 }
 
+// vorn started on a project folder.
+class TreskProjectE2ETest : public TreskE2ETest {
+protected:
+	void SetUp() override
+	{
+		char pattern[] = "/tmp/vorn-treskprojXXXXXX";
+		ASSERT_NE(mkdtemp(pattern), nullptr);
+		project = pattern;
+		WriteFile(project + "/main.cpp", "int main() { return 0; }\n");
+		arguments = {project};
+		// The editor window takes the project's path in its title.
+		editorTitle = "Vorn -  " + project;
+		TreskE2ETest::SetUp();
+	}
+
+	void TearDown() override
+	{
+		TreskE2ETest::TearDown();
+		std::filesystem::remove_all(project);
+	}
+
+	std::string project;
+};
+
+TEST_F(TreskProjectE2ETest, OpensOnTheProjectFolder)
+{
+	tresk = OpenTool(76, "Vorn Tresk");
+	ASSERT_FALSE(tresk.empty());
+	t = Origin(tresk);
+	Click(t + Point{560, 52});
+	EXPECT_EQ(CopyFromFocus(), project);
+	EXPECT_EQ(Search("main"), "main.cpp\n\t1:int main() { return 0; }\n");
+	Shot("tresk_project.png");
+}
+
 } // namespace
