@@ -10,6 +10,7 @@
 #include <fstream>
 #include <signal.h>
 #include <sstream>
+#include <string.h>
 #include <sys/stat.h>
 
 namespace {
@@ -25,6 +26,7 @@ struct Point {
 	Point operator+(Point other) const { return {x + other.x, y + other.y}; }
 };
 
+const char* const kSavePanel = "Vorn: Select a location to save your project folder";
 const unsigned int kGreen = 0x55a032; // a selected element's handles
 const unsigned int kRed = 0xe90a0a;   // the others'
 
@@ -52,7 +54,13 @@ std::string ReadFile(const std::string& path)
 // Windows whose title is exactly name.
 std::vector<std::string> Windows(const std::string& name)
 {
-	std::string ids = Capture({"xdotool", "search", "--name", "^" + name + "$"});
+	std::string pattern = "^";
+	for (char c : name) {
+		if (strchr("\\^$.|?*+()[]{}", c) != nullptr)
+			pattern += '\\';
+		pattern += c;
+	}
+	std::string ids = Capture({"xdotool", "search", "--onlyvisible", "--name", pattern + "$"});
 	std::vector<std::string> found;
 	std::istringstream lines(ids);
 	for (std::string id; std::getline(lines, id);) {
@@ -74,32 +82,25 @@ std::string WaitForWindow(const std::string& name, int milliseconds = 10000)
 	return found.empty() ? "" : found.back();
 }
 
-Point Origin(const std::string& window)
+// A window's top left corner on the screen, or its size.
+Point Geometry(const std::string& window, bool size)
 {
 	std::string shell = Capture({"xdotool", "getwindowgeometry", "--shell", window});
-	Point origin = {-1, -1};
+	const char* keys[2] = {size ? "WIDTH=" : "X=", size ? "HEIGHT=" : "Y="};
+	int values[2] = {-1, -1};
 	std::istringstream lines(shell);
 	for (std::string line; std::getline(lines, line);) {
-		if (line.rfind("X=", 0) == 0)
-			origin.x = atoi(line.c_str() + 2);
-		if (line.rfind("Y=", 0) == 0)
-			origin.y = atoi(line.c_str() + 2);
+		for (int i = 0; i < 2; i++) {
+			if (line.rfind(keys[i], 0) == 0)
+				values[i] = atoi(line.c_str() + strlen(keys[i]));
+		}
 	}
-	return origin;
+	return {values[0], values[1]};
 }
 
-Point Size(const std::string& window)
+Point Origin(const std::string& window)
 {
-	std::string shell = Capture({"xdotool", "getwindowgeometry", "--shell", window});
-	Point size = {-1, -1};
-	std::istringstream lines(shell);
-	for (std::string line; std::getline(lines, line);) {
-		if (line.rfind("WIDTH=", 0) == 0)
-			size.x = atoi(line.c_str() + 6);
-		if (line.rfind("HEIGHT=", 0) == 0)
-			size.y = atoi(line.c_str() + 7);
-	}
-	return size;
+	return Geometry(window, false);
 }
 
 void Click(Point at)
@@ -131,7 +132,7 @@ void Key(const std::string& keys)
 
 void Type(const std::string& text)
 {
-	Session().XDoTool({"type", "--delay", "20", text});
+	Session().XDoTool({"type", "--delay", "20", "--", text});
 	Pause();
 }
 
@@ -220,7 +221,7 @@ protected:
 	// Types a project name into the save panel and confirms it.
 	void SaveAs(const std::string& name)
 	{
-		std::string panel = WaitForWindow("Vorn: Select a location to save your project folder");
+		std::string panel = WaitForWindow(kSavePanel);
 		ASSERT_FALSE(panel.empty()) << "no save panel";
 		Pause();
 		// The field starts with its text selected.
@@ -379,7 +380,7 @@ TEST_F(DesignerE2ETest, StartProjectMakeAndRunShowTheDesignedWindow)
 	ASSERT_FALSE(app.empty()) << "Run showed no window";
 	Pause();
 	Pause();
-	Point size = Size(app);
+	Point size = Geometry(app, true);
 	EXPECT_EQ(size.x, 301);
 	EXPECT_EQ(size.y, 581);
 	Point origin = Origin(app);
@@ -408,16 +409,17 @@ TEST_F(DesignerE2ETest, HostileProjectNamesHarmNothing)
 	ASSERT_EQ(RunProcess({"touch", home + "/myapp/mine.txt", home + "/sentinel"}), 0);
 	struct Case {
 		const char* typed;
-		const char* folder; // NULL: refused
+		const char* folder; // made; NULL: refused
+		bool alert;         // refused by the designer, not by the save panel
 	};
 	// Made ones first: then the editor's title is no longer "Vorn" and an
 	// alert is the one window of that title.
 	const Case cases[] = {
-	    {"a\"b;c", "a\"b;c"}, {"$(touch pwned)", "$(touchpwned)"},
-	    {"-rf", "-rf"},       {"`rm sentinel`", "`rmsentinel`"},
-	    {"it's", "it's"},     {"my app", nullptr},
-	    {"..", nullptr},      {".", nullptr},
-	    {"   ", nullptr},     {"a/../../b", nullptr},
+	    {"a\"b;c", "a\"b;c", false}, {"$(touch pwned)", "$(touchpwned)", false},
+	    {"-rf", "-rf", false},       {"`rm sentinel`", "`rmsentinel`", false},
+	    {"it's", "it's", false},     {"my app", nullptr, true},
+	    {"   ", nullptr, true},      {"..", nullptr, false},
+	    {".", nullptr, false},       {"a/../../b", nullptr, false},
 	};
 	OpenDesigner();
 	for (const Case& c : cases) {
@@ -428,19 +430,33 @@ TEST_F(DesignerE2ETest, HostileProjectNamesHarmNothing)
 		StartProject();
 		SaveAs(c.typed);
 		if (c.folder != nullptr) {
-			EXPECT_FALSE(WaitForWindow("Vorn -  " + home + "/" + c.folder).empty());
-			EXPECT_TRUE(IsFile(home + "/" + c.folder + "/yourappview.cpp"));
+			EXPECT_FALSE(WaitForWindow("Vorn -  " + home + "/" + c.folder).empty())
+			    << Capture({"ls", "-A", home});
 			EXPECT_NE(ReadFile(home + "/" + c.folder + "/yourappview.cpp").find("btnButton"),
 			          std::string::npos);
-		} else {
-			// The alert, and the designer keeps its layout.
+			continue;
+		}
+		// Refused by the designer with an alert, or by the save panel, which
+		// takes ".." and names with a slash as a way to another folder.
+		Pause();
+		Shot(std::string("designer_refused_") + std::to_string(&c - cases) + ".png");
+		if (c.alert || !Windows("Vorn").empty()) {
 			EXPECT_FALSE(WaitForWindow("Vorn").empty()) << "no alert";
-			Pause();
-			Shot(std::string("designer_refused_") + std::to_string(&c - cases) + ".png");
 			Key("Return");
 			EXPECT_TRUE(WaitUntil([&] { return Windows("Vorn").empty(); }));
-			EXPECT_FALSE(Windows("Vorn Visual Designer").empty());
+		} else {
+			// The panel's own alert for a name with a slash.
+			if (!Windows("Save").empty()) {
+				Key("Return");
+				EXPECT_TRUE(WaitUntil([&] { return Windows("Save").empty(); }));
+			}
+			std::vector<std::string> panel = Windows(kSavePanel);
+			ASSERT_FALSE(panel.empty()) << "neither an alert nor the panel";
+			Click(Origin(panel[0]) + Point{420, 378}); // Cancel
+			EXPECT_TRUE(WaitUntil([&] { return Windows(kSavePanel).empty(); }));
 		}
+		// The designer keeps its layout for another try.
+		EXPECT_FALSE(Windows("Vorn Visual Designer").empty());
 	}
 	EXPECT_TRUE(IsFile(home + "/sentinel"));
 	EXPECT_TRUE(IsFile(home + "/myapp/mine.txt"));
