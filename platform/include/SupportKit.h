@@ -4,11 +4,13 @@
 
 #include <Archivable.h>
 #include <Autolock.h>
+#include <ByteOrder.h>
 #include <DataIO.h>
 #include <Errors.h>
 #include <Flattenable.h>
 #include <List.h>
 #include <Locker.h>
+#include <StopWatch.h>
 #include <String.h>
 #include <SupportDefs.h>
 #include <TypeConstants.h>

@@ -88,6 +88,17 @@ TEST_F(HeadersTest, FolderFormsAndTheUmbrellaHeader)
 	                 "#include <Be.h>\n" +
 	                 std::string(kUses));
 	EXPECT_EQ(r.status, 0) << r.output;
+
+	// Names of the first releases and the older spellings.
+	r = Check(
+	    "#include <GraphicsDefs.h>\n#include <ByteOrder.h>\n#include <Debug.h>\n"
+	    "#include <StopWatch.h>\n"
+	    "class _EXPORT Exported {};\n"
+	    "static_assert(B_COLOR_8_BIT == B_CMAP8 && B_RGB_32_BIT == B_RGB32, \"\");\n"
+	    "static_assert(B_BIG_RGB_32_BIT == B_RGB32_BIG && B_RGB_16_BIT == B_RGB15, \"\");\n"
+	    "static_assert(B_GRAYSCALE_8_BIT == B_GRAY8 && B_MONOCHROME_1_BIT == B_GRAY1, \"\");\n"
+	    "int flag() { ASSERT(TRUE); return B_HOST_IS_LENDIAN ? TRUE : FALSE; }\n");
+	EXPECT_EQ(r.status, 0) << r.output;
 }
 
 TEST_F(HeadersTest, ThirtyTwoBitEraCodeCompiles)
