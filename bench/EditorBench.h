@@ -64,6 +64,20 @@ inline void WaitIdle(EditorTestWindow* window)
 		snooze(100);
 }
 
+// Polls, under the window's lock, until the condition holds.
+template <typename Condition>
+void WaitFor(BWindow* window, Condition condition)
+{
+	for (;;) {
+		window->Lock();
+		bool done = condition();
+		window->Unlock();
+		if (done)
+			return;
+		snooze(10);
+	}
+}
+
 // A key as the display delivers it to the window.
 inline void PostKey(BWindow* window, const char* bytes, int32 key)
 {
@@ -190,15 +204,9 @@ inline void PageDown(benchmark::State& state)
 		window->Unlock();
 		bigtime_t start = system_time();
 		PostKey(window, "\x0c", 0x36);
-		for (;;) {
-			window->Lock();
-			bool moved =
-			    window->mapView->scroll.y != before && window->mapView->update.CountRects() == 0;
-			window->Unlock();
-			if (moved)
-				break;
-			snooze(10);
-		}
+		WaitFor(window, [&] {
+			return window->mapView->scroll.y != before && window->mapView->update.CountRects() == 0;
+		});
 		double took = (double)(system_time() - start);
 		ours.push_back(took);
 		state.SetIterationTime(took / 1e6);
@@ -227,14 +235,7 @@ inline void WheelStep(benchmark::State& state)
 		bigtime_t start = system_time();
 		view->FlickTo(view->scroll.x, target);
 		window->Unlock();
-		for (;;) {
-			window->Lock();
-			bool shown = view->scroll.y == target;
-			window->Unlock();
-			if (shown)
-				break;
-			snooze(10);
-		}
+		WaitFor(window, [&] { return view->scroll.y == target; });
 		double took = (double)(system_time() - start);
 		steps.push_back(took);
 		state.SetIterationTime(took / 1e6);

@@ -12,6 +12,8 @@
 
 namespace {
 
+const int kLookAhead = 4;
+
 // The leaf holding position pos of a subtree, and pos within it.
 ndata* LeafAt(nnode* node, long& pos)
 {
@@ -102,9 +104,20 @@ long FindFolded(nnode* root, const char* pattern, long length, long first, long 
 	// bytes seen, from position held.
 	std::string held;
 	long heldAt = 0;
+	// Leaves lie scattered in memory: the one a few places ahead is fetched
+	// while this one is searched.
+	ndata* ahead = leaf;
+	for (int i = 0; i < kLookAhead && ahead != NULL; i++)
+		ahead = NextLeaf(ahead);
 	for (; leaf != NULL; leaf = NextLeaf(leaf), offset = 0) {
 		if (held.empty() ? start + offset > last : heldAt > last)
 			return -1;
+		if (ahead != NULL) {
+			__builtin_prefetch(ahead->text);
+			ahead = NextLeaf(ahead);
+			if (ahead != NULL)
+				__builtin_prefetch(ahead);
+		}
 		const char* text = leaf->text;
 		long n = leaf->length;
 		if (!held.empty()) {

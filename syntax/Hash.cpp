@@ -42,7 +42,8 @@ void Hash::Insert(const char* word, int32 length)
 bool Hash::HashCompare(const hsh* chain, const char* word, int32 length)
 {
 	for (; chain != NULL; chain = chain->next) {
-		if (chain->length == length && memcmp(chain->word, word, length) == 0)
+		if (chain->length == length && chain->word[0] == word[0] &&
+		    memcmp(chain->word, word, length) == 0)
 			return true;
 	}
 	return false;

@@ -5,6 +5,7 @@
 #include <Resources.h>
 #include <Roster.h>
 
+#include <atomic>
 #include <mutex>
 #include <stdio.h>
 #include <stdlib.h>
@@ -16,6 +17,8 @@ Hash* consthash = NULL;
 namespace {
 
 std::once_flag sTablesOnce;
+// Set once the tables are loaded: the scanner asks for every token.
+std::atomic<bool> sTablesReady(false);
 // The list texts the entries point into; they live as long as the process.
 char* sListTexts[3];
 
@@ -87,9 +90,12 @@ void LoadFromResources()
 
 void InitHashTable()
 {
+	if (sTablesReady.load(std::memory_order_acquire))
+		return;
 	std::call_once(sTablesOnce, [] {
 		CreateTables();
 		LoadFromResources();
+		sTablesReady.store(true, std::memory_order_release);
 	});
 }
 
@@ -100,6 +106,7 @@ bool InitHashTableFrom(char* const texts[3], const size_t sizes[3])
 		CreateTables();
 		for (int32 id = CPP_TOKENS_ID; id <= CONST_TOKENS_ID; id++)
 			TableFor(id)->ReadDat(texts[id - 1], sizes[id - 1]);
+		sTablesReady.store(true, std::memory_order_release);
 		done = true;
 	});
 	return done;

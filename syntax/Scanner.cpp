@@ -69,10 +69,119 @@ int32 ReadTag(const char* text, int32 length, int32 at, int32* end)
 	return 0;
 }
 
+// The three keyword tables folded into one open-addressed table, built once
+// after they are loaded (they do not change later): one probe sequence finds
+// a word's colour, the C++ table winning over the Be one, that over the
+// constants, as asking them in turn would.
+class KeywordIndex {
+public:
+	KeywordIndex()
+	{
+		const struct {
+			Hash* table;
+			int32 colour;
+		} tables[3] = {{cpphash, CPP_COLOUR}, {behash, BE_COLOUR}, {consthash, CONST_COLOUR}};
+		for (const auto& source : tables) {
+			for (int32 b = 0; source.table != NULL && b < Hash::BUCKETS; b++) {
+				for (const hsh* entry = source.table->buckets[b]; entry != NULL;
+				     entry = entry->next)
+					Add(entry->word, entry->length, source.colour);
+			}
+		}
+	}
+
+	int32 Find(const char* word, int32 length) const
+	{
+		const uint32 sign = SignOf(word, length);
+		if ((fSigns[sign / 64] & (uint64(1) << (sign % 64))) == 0)
+			return PLAIN_COLOUR;
+		for (uint32 i = HashOf(word, length);; i++) {
+			const Slot& slot = fSlots[i & (kSlots - 1)];
+			if (slot.word == NULL)
+				return PLAIN_COLOUR;
+			if (slot.length == length && memcmp(slot.word, word, length) == 0)
+				return slot.colour;
+		}
+	}
+
+private:
+	struct Slot {
+		const char* word;
+		int32 length;
+		int32 colour;
+	};
+	static const uint32 kSlots = 1 << 14;
+	static const uint32 kSigns = 1 << 16;
+
+	// A cheap mark of a word (its length and three of its bytes): most words
+	// of a program that are not in the tables have a mark no table word has.
+	static uint32 SignOf(const char* word, int32 length)
+	{
+		const uint32 first = (uchar)word[0], middle = (uchar)word[length / 2],
+		             last = (uchar)word[length - 1];
+		return ((uint32)length * 0x9e37u ^ first * 0x2c1bu ^ middle * 0x5bd1u ^ last * 0x1f3du) &
+		       (kSigns - 1);
+	}
+
+	static uint32 HashOf(const char* word, int32 length)
+	{
+		uint32 h = 2166136261u ^ (uint32)length;
+		for (int32 i = 0; i < length; i++)
+			h = (h ^ (uchar)word[i]) * 16777619u;
+		return h ^ (h >> 15);
+	}
+
+	void Add(const char* word, int32 length, int32 colour)
+	{
+		if (fCount + 1 >= kSlots / 2)
+			return;
+		for (uint32 i = HashOf(word, length);; i++) {
+			Slot& slot = fSlots[i & (kSlots - 1)];
+			if (slot.word == NULL) {
+				slot = {word, length, colour};
+				fCount++;
+				const uint32 sign = SignOf(word, length);
+				fSigns[sign / 64] |= uint64(1) << (sign % 64);
+				return;
+			}
+			if (slot.length == length && memcmp(slot.word, word, length) == 0)
+				return;
+		}
+	}
+
+	Slot fSlots[kSlots] = {};
+	uint64 fSigns[kSigns / 64] = {};
+	uint32 fCount = 0;
+};
+
+const KeywordIndex& Keywords()
+{
+	static const KeywordIndex* index = new KeywordIndex;
+	return *index;
+}
+
 // The colour of a run of one character class that has ended.
+// The colour of a word (length > 0, first byte not 0) once the tables are
+// loaded.
+int32 WordColour(const char* word, int32 length)
+{
+	const int32 colour = Keywords().Find(word, length);
+	if (colour != PLAIN_COLOUR)
+		return colour;
+	// A number starts with a digit, a point or an exponent.
+	const char c = word[0];
+	if (!IsDigit(c) && c != '.' && c != 'e' && c != 'E')
+		return PLAIN_COLOUR;
+	if (IsInteger(word, length))
+		return INTEGER_COLOUR;
+	if (IsFloat(word, length))
+		return FLOAT_COLOUR;
+	return PLAIN_COLOUR;
+}
+
 int32 RunColour(int32 charClass, const char* run, int32 length)
 {
-	return charClass == WORD_CHAR ? QuickCheck(run, length) : BE_COLOUR;
+	return charClass == WORD_CHAR ? WordColour(run, length) : BE_COLOUR;
 }
 
 } // namespace
@@ -98,7 +207,11 @@ int32 FindString(const char* text, int32 length, int32* start, int32* end)
 			continue;
 		}
 		if (state == IN_COMMENT) {
-			if (ch == '*' && i + 1 < length && text[i + 1] == '/') {
+			while (i < length && text[i] != '*' && text[i] != '\0')
+				i++;
+			if (i >= length || text[i] == '\0')
+				break;
+			if (i + 1 < length && text[i + 1] == '/') {
 				*start = token;
 				*end = i + 2;
 				return COMMENT_COLOUR;
@@ -126,6 +239,17 @@ int32 FindString(const char* text, int32 length, int32* start, int32* end)
 		previous = charClass;
 		if (charClass != OTHER_CHAR && run < 0)
 			run = i;
+		// The rest of a word, or of a row of spaces, changes nothing.
+		if (charClass == WORD_CHAR) {
+			while (i + 1 < length && CharClass(text[i + 1]) == WORD_CHAR)
+				i++;
+			continue;
+		}
+		if (ch == ' ') {
+			while (i + 1 < length && text[i + 1] == ' ')
+				i++;
+			continue;
+		}
 
 		if (ch == '\\') {
 			i++;
@@ -173,19 +297,7 @@ int32 QuickCheck(const char* word, int32 length)
 	InitHashTable();
 	if (word == NULL || length <= 0 || word[0] == '\0')
 		return PLAIN_COLOUR;
-	// One hash serves the three tables.
-	const int32 bucket = Hash::HashFunc(word, length);
-	if (Hash::HashCompare(cpphash->buckets[bucket], word, length))
-		return CPP_COLOUR;
-	if (Hash::HashCompare(behash->buckets[bucket], word, length))
-		return BE_COLOUR;
-	if (Hash::HashCompare(consthash->buckets[bucket], word, length))
-		return CONST_COLOUR;
-	if (IsInteger(word, length))
-		return INTEGER_COLOUR;
-	if (IsFloat(word, length))
-		return FLOAT_COLOUR;
-	return PLAIN_COLOUR;
+	return WordColour(word, length);
 }
 
 bool IsInteger(const char* word, int32 length)

@@ -190,8 +190,9 @@ status_t Parse(const char* data, size_t size, uint32* what, std::vector<MessageF
 	*what = Get32(data + 12);
 	uint32 count = Get32(data + 16);
 	Reader reader(data + kHeaderSize, size - kHeaderSize);
-	// The smallest field takes 24 bytes.
-	if (uint64(count) * 24 > reader.Left())
+	// The smallest field takes 20 bytes: type, flags, name length, count
+	// and one value's size, with an empty name and value.
+	if (uint64(count) * 20 > reader.Left())
 		return B_BAD_DATA;
 	fields.reserve(count);
 	std::unordered_set<std::string> names;

@@ -17,24 +17,27 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-using e2e::DarkPixels;
-using e2e::Geometry;
-using e2e::GeometryOf;
 using e2e::Session;
 using e2e::Shot;
 using e2e::WaitUntil;
+
+using e2e::Geometry;
+using e2e::GeometryOf;
+
+using e2e::DarkPixels;
 using e2e::WindowsNamed;
 
 class SkeletonProject : public ::testing::Test {
 protected:
 	void SetUp() override
 	{
-		ASSERT_TRUE(Session().Ok());
+		ASSERT_TRUE(Session().Ok()) << Session().Problem();
 		folder = Session().Folder() + "/skeleton-test";
 		std::filesystem::remove_all(folder);
 		std::filesystem::create_directories(folder);

@@ -87,6 +87,8 @@ private:
 	XImage* fImage = nullptr;
 	XShmSegmentInfo fShmInfo = {};
 	bool fShmAttached = false;
+	// A put of the image that the server may not have read yet.
+	bool fImagePending = false;
 
 	// Display thread state.
 	bool fShown = false;

@@ -317,6 +317,7 @@ void X11Window::_ReleaseImage()
 	if (fShmAttached) {
 		XShmDetach(fDisplay, &fShmInfo);
 		XSync(fDisplay, False);
+		fImagePending = false;
 		shmdt(fShmInfo.shmaddr);
 		fShmAttached = false;
 	}
@@ -386,14 +387,20 @@ void X11Window::Blit(int32 left, int32 top, int32 right, int32 bottom)
 	              visual->blue_mask == 0xff;
 
 	if (native && _EnsureImage(store->Width(), store->Height())) {
+		// The server must have read the last put before the image is written
+		// again; by the next blit it usually has, so the wait is short.
+		if (fImagePending) {
+			XSync(fDisplay, False);
+			fBackend->Wake();
+			fImagePending = false;
+		}
 		for (int32 y = top; y <= bottom; y++) {
 			memcpy(fImage->data + (size_t)y * fImage->bytes_per_line + left * 4,
 			       source + (size_t)y * stride + left * 4, (size_t)width * 4);
 		}
 		XShmPutImage(fDisplay, fWindow, fGC, fImage, left, top, left, top, width, height, False);
-		// The server reads the segment later; wait so the next blit cannot race it.
-		XSync(fDisplay, False);
-		fBackend->Wake();
+		XFlush(fDisplay);
+		fImagePending = true;
 		return;
 	}
 	if (native) {
