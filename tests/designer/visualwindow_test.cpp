@@ -369,13 +369,24 @@ TEST_F(VisualWindowTest, SplittersStayBetweenTheirNeighbours)
 
 TEST_F(VisualWindowTest, SmallWindowsKeepTheListAndPaletteUsable)
 {
-	Locked([&] { window->ResizeTo(100, 100); });
+	auto paletteRange = [&] {
+		float min = -1, max = -1;
+		window->vwElements->scrAvEls->ScrollBar(B_VERTICAL)->GetRange(&min, &max);
+		return max - min;
+	};
+	Locked([&] {
+		EXPECT_EQ(window->vwElements->y, 579);
+		EXPECT_EQ(paletteRange(), 0);
+		window->ResizeTo(100, 100);
+	});
 	ASSERT_TRUE(Settle());
 	Locked([&] {
 		EXPECT_GE(window->Frame().Height(), 460);
 		EXPECT_GT(window->vwItems->Frame().Height(), 50);
 		EXPECT_GT(window->vwElements->scrAvEls->Frame().Height(), 50);
 		EXPECT_GT(window->vwDesign->Frame().Width(), 50);
+		// The tools below the palette scroll into view.
+		EXPECT_EQ(paletteRange(), 589 - window->vwElements->Frame().Height());
 	});
 }
 

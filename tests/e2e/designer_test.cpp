@@ -339,25 +339,24 @@ TEST_F(DesignerE2ETest, StartProjectMakeAndRunShowTheDesignedWindow)
 	ASSERT_FALSE(WaitForWindow(title).empty()) << "the project was not opened";
 	EXPECT_TRUE(Windows("Vorn Visual Designer").empty()) << "the designer stays after success";
 
-	std::string view = ReadFile(project + "/yourappview.cpp");
-	EXPECT_EQ(view.rfind("/*\n\tyourappview.cpp\n*/\n\n#include \"yourappview.h\"\n\n"
-	                     "yourappview::yourappview(BRect rect, char *name)\n"
-	                     " : BView(rect, name, B_FOLLOW_ALL_SIDES, B_WILL_DRAW)\n{\n"
-	                     "\n\n\t//construct elements\n"
-	                     "\tbtnButton1 = new BButton(BRect(10,20,70,40), ",
-	                     0),
-	          0u)
-	    << view;
-	EXPECT_NE(view.find("\tchkCheckBox1 = new BCheckBox(BRect(100,60,200,76), \"chkCheckBox1\", "
-	                    "\"Check Box\", new BMessage(), B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW "
-	                    "| B_NAVIGABLE);\n"),
-	          std::string::npos);
-	EXPECT_NE(view.find("\tAddChild(chkCheckBox1);\n\n}\n"), std::string::npos);
-	std::string header = ReadFile(project + "/yourappview.h");
-	EXPECT_NE(header.find("\tprivate:\n\n\t//header code\n\tBButton*\t\tbtnButton1;\n"
-	                      "\tBCheckBox*\t\tchkCheckBox1;\n\n};\n\n#endif\n"),
-	          std::string::npos)
-	    << header;
+	// The view source and header, whole.
+	EXPECT_EQ(ReadFile(project + "/yourappview.cpp"),
+	          "/*\n\tyourappview.cpp\n*/\n\n#include \"yourappview.h\"\n\n"
+	          "yourappview::yourappview(BRect rect, char *name)\n"
+	          " : BView(rect, name, B_FOLLOW_ALL_SIDES, B_WILL_DRAW)\n{\n"
+	          "\n\n\t//construct elements\n"
+	          "\tbtnButton1 = new BButton(BRect(10,20,70,40), \"btnButton1\", \"Button\", new "
+	          "BMessage(), B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);\n"
+	          "\tchkCheckBox1 = new BCheckBox(BRect(100,60,200,76), \"chkCheckBox1\", \"Check "
+	          "Box\", new BMessage(), B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);\n"
+	          "\n\t//add elements\n\tAddChild(btnButton1);\n\tAddChild(chkCheckBox1);\n\n}\n");
+	EXPECT_EQ(ReadFile(project + "/yourappview.h"),
+	          "/*\n\tyourappview.h\n*/\n\n#ifndef\tYOURAPPVIEW_H\n#define\tYOURAPPVIEW_H\n\n"
+	          "#include <Application.h>\n#include <InterfaceKit.h>\n\n"
+	          "#define\tBUTTON_ONE_MSG\t'BTN1'\n\nclass yourappview : public BView\n{\n"
+	          "\tpublic:\n\t\tyourappview(BRect frame, char *name);\n\n\tprivate:\n"
+	          "\n\t//header code\n\tBButton*\t\tbtnButton1;\n\tBCheckBox*\t\tchkCheckBox1;\n\n"
+	          "};\n\n#endif\n");
 	std::string window = ReadFile(project + "/yourappwindow.cpp");
 	size_t line = window.find("BRect rect(100,100,400,680);\n}\n\nyourappwindow::");
 	EXPECT_NE(line, std::string::npos) << window;
