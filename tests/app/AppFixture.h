@@ -8,6 +8,7 @@
 #include "core/Buff.h"
 #include "core/BuffCodes.h"
 #include "core/DocAlerts.h"
+#include "tests/editor/support/EditorDocs.h"
 
 #include "platform/display/headless/TestSupport.h"
 #include "platform/interface/AlertTesting.h"
@@ -111,14 +112,18 @@ protected:
 		Pump();
 	}
 
-	std::string Text(Buff* doc)
+	std::string Text(Buff* doc) { return editortest::Text(doc); }
+
+	// How many messages of the code wait in the window's queue.
+	static int Waiting(BWindow* window, uint32 code)
 	{
-		doc->Lock();
-		std::string text(doc->Size(), '\0');
-		long n = doc->Fetch(&text[0], doc->Size(), 0);
-		doc->Unlock();
-		text.resize(n);
-		return text.size() >= 2 ? text.substr(1, text.size() - 2) : text;
+		BMessageQueue* queue = window->MessageQueue();
+		queue->Lock();
+		int waiting = 0;
+		while (queue->FindMessage(code, waiting) != nullptr)
+			waiting++;
+		queue->Unlock();
+		return waiting;
 	}
 
 	// Types text into the document shown by the window, as its editor view
