@@ -4,6 +4,7 @@
 #include "project/Process.h"
 #include "tests/e2e/Artifacts.h"
 #include "tests/e2e/OtherClient.h"
+#include "tests/e2e/XWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ std::string ReadFile(const std::string& path)
 	return text.str();
 }
 
-// Windows whose title is exactly name.
+// The shown windows whose title is exactly name.
 std::vector<std::string> Windows(const std::string& name)
 {
 	std::string pattern = "^";
@@ -60,14 +61,7 @@ std::vector<std::string> Windows(const std::string& name)
 			pattern += '\\';
 		pattern += c;
 	}
-	std::string ids = Capture({"xdotool", "search", "--onlyvisible", "--name", pattern + "$"});
-	std::vector<std::string> found;
-	std::istringstream lines(ids);
-	for (std::string id; std::getline(lines, id);) {
-		if (!id.empty())
-			found.push_back(id);
-	}
-	return found;
+	return e2e::WindowsMatching(pattern + "$");
 }
 
 std::string WaitForWindow(const std::string& name, int milliseconds = 10000)
@@ -82,25 +76,10 @@ std::string WaitForWindow(const std::string& name, int milliseconds = 10000)
 	return found.empty() ? "" : found.back();
 }
 
-// A window's top left corner on the screen, or its size.
-Point Geometry(const std::string& window, bool size)
-{
-	std::string shell = Capture({"xdotool", "getwindowgeometry", "--shell", window});
-	const char* keys[2] = {size ? "WIDTH=" : "X=", size ? "HEIGHT=" : "Y="};
-	int values[2] = {-1, -1};
-	std::istringstream lines(shell);
-	for (std::string line; std::getline(lines, line);) {
-		for (int i = 0; i < 2; i++) {
-			if (line.rfind(keys[i], 0) == 0)
-				values[i] = atoi(line.c_str() + strlen(keys[i]));
-		}
-	}
-	return {values[0], values[1]};
-}
-
 Point Origin(const std::string& window)
 {
-	return Geometry(window, false);
+	e2e::Geometry geometry = e2e::GeometryOf(window);
+	return {geometry.x, geometry.y};
 }
 
 void Click(Point at)
@@ -379,9 +358,9 @@ TEST_F(DesignerE2ETest, StartProjectMakeAndRunShowTheDesignedWindow)
 	ASSERT_FALSE(app.empty()) << "Run showed no window";
 	Pause();
 	Pause();
-	Point size = Geometry(app, true);
-	EXPECT_EQ(size.x, 301);
-	EXPECT_EQ(size.y, 581);
+	e2e::Geometry geometry = e2e::GeometryOf(app);
+	EXPECT_EQ(geometry.width, 301);
+	EXPECT_EQ(geometry.height, 581);
 	Point origin = Origin(app);
 	Screenshot shot = Shot("designer_project_running.png");
 	auto drawnIn = [&](int left, int top, int right, int bottom) {
