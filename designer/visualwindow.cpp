@@ -114,6 +114,13 @@ BString Construction(const placeholder* holder)
 	return line;
 }
 
+void SetDecimal(BTextControl* field, float value)
+{
+	BString text;
+	text << int32(value);
+	field->SetText(text.String());
+}
+
 // A coordinate snapped to twice the grid spacing; a remainder of exactly
 // the spacing goes down.
 int32 Snap(float coordinate, int32 gridSize)
@@ -230,11 +237,10 @@ void visualwindow::ShowSelected()
 			vwProps->txtLabel->SetEnabled(false);
 		}
 		BRect b = holder->ElementBounds();
-		BString number;
-		vwProps->txtLeft->SetText((number = "", number << int32(b.left)).String());
-		vwProps->txtTop->SetText((number = "", number << int32(b.top)).String());
-		vwProps->txtRight->SetText((number = "", number << int32(b.right)).String());
-		vwProps->txtBottom->SetText((number = "", number << int32(b.bottom)).String());
+		SetDecimal(vwProps->txtLeft, b.left);
+		SetDecimal(vwProps->txtTop, b.top);
+		SetDecimal(vwProps->txtRight, b.right);
+		SetDecimal(vwProps->txtBottom, b.bottom);
 		const char* h = holder->followH;
 		const char* v = holder->followV;
 		(strcmp(h, "B_FOLLOW_LEFT") == 0    ? vwProps->chkXLeft
