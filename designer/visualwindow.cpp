@@ -457,8 +457,8 @@ void visualwindow::StartProject()
 {
 	delete savePanel;
 	BMessenger target(this);
-	savePanel = new BFilePanel(B_SAVE_PANEL, &target, NULL, 0, false, new BMessage(NEW_PROJECT_MSG),
-	                           NULL, false, true);
+	BMessage reply(NEW_PROJECT_MSG);
+	savePanel = new BFilePanel(B_SAVE_PANEL, &target, NULL, 0, false, &reply, NULL, false, true);
 	savePanel->SetSaveText("project name");
 	if (savePanel->Window() != NULL && savePanel->Window()->Lock()) {
 		savePanel->Window()->SetTitle("Vorn: Select a location to save your project folder");
