@@ -173,10 +173,10 @@ visualwindow::~visualwindow()
 		delete list->RemoveItem(i);
 }
 
+// Closing asks nothing: the layout goes with the window.
 bool visualwindow::QuitRequested()
 {
-	Quit();
-	return false;
+	return true;
 }
 
 placeholder* visualwindow::Selected() const

@@ -400,4 +400,16 @@ TEST_F(VisualWindowTest, StatusShowsThePointerOnTheCanvas)
 	Locked([&] { EXPECT_STREQ(window->vwDesign->strStatus->Text(), "123,45"); });
 }
 
+TEST_F(VisualWindowTest, TheCloseBoxClosesAtOnce)
+{
+	ClickCanvas(BPoint(10, 20));
+	kit::ClearRecordedAlerts();
+	// The fixture's window is gone afterwards: the tear-down gets a fresh one.
+	BMessenger messenger(window);
+	kit::test::SendCloseBox(window);
+	EXPECT_TRUE(WaitFor([&] { return !messenger.IsValid(); }));
+	EXPECT_TRUE(kit::RecordedAlerts().empty());
+	window = new visualwindow(BPoint(0, 0));
+}
+
 } // namespace
