@@ -26,7 +26,7 @@ install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 run: deps $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS) --target vorn
+	cmake --build $(BUILD) -j $(JOBS) --target vorn sdk
 	$(BUILD)/vorn $(ARGS)
 
 test: build

@@ -141,6 +141,8 @@ private:
 	void BackupReply(BMessage* message);
 	void FactoryReset();
 	void OpenApiReference();
+	// The search window on the project folder, or on the home folder.
+	void OpenSearch();
 	BString ProjectPath() const;
 	BString MakeLine(const char* argument) const;
 	// The build steps run in the background; then names the message that

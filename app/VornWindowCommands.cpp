@@ -8,6 +8,7 @@
 #include "core/Buff.h"
 #include "core/DocAlerts.h"
 #include "designer/visualwindow.h"
+#include "docs/docwindow.h"
 #include "editor/BMapView.h"
 #include "editor/BSBar.h"
 #include "editor/EditorCodes.h"
@@ -21,6 +22,8 @@
 #include "project/makefilewindow.h"
 #include "project/openwindow.h"
 #include "project/outputview.h"
+#include "search/grepwindow.h"
+#include "snippets/snippetwindow.h"
 #include "syntax/Hash.h"
 
 #include <Application.h>
@@ -161,9 +164,13 @@ void VornWindow::MessageReceived(BMessage* message)
 				(new exportwindow(projectEntry))->Show();
 			break;
 		case DOCUMENTATION_MSG:
+			(new docwindow())->Show();
+			break;
 		case SNIPPET_MANAGER_MSG:
+			(new snippetwindow())->Show();
+			break;
 		case SEARCH_FILES_MSG:
-			// Each opens its tool window here once that window exists.
+			OpenSearch();
 			break;
 		case MAKE_MSG:
 			Make();
@@ -229,6 +236,19 @@ void VornWindow::MessageReceived(BMessage* message)
 			BWindow::MessageReceived(message);
 			break;
 	}
+}
+
+void VornWindow::OpenSearch()
+{
+	BString folder;
+	if (projectOpen) {
+		folder = ProjectPath();
+	} else {
+		BPath home;
+		find_directory(B_USER_DIRECTORY, &home);
+		folder = home.Path();
+	}
+	(new grepwindow(folder.String()))->Show();
 }
 
 bool VornWindow::QuitRequested()

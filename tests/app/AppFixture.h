@@ -9,6 +9,7 @@
 #include "core/BuffCodes.h"
 #include "core/DocAlerts.h"
 #include "tests/editor/support/EditorDocs.h"
+#include "tests/syntax/TokenLists.h"
 
 #include "platform/display/headless/TestSupport.h"
 #include "platform/interface/AlertTesting.h"
@@ -33,6 +34,9 @@ protected:
 	void SetUp() override
 	{
 		kit::test::UseHeadless();
+		// This program carries no resources: the hint tables come from the
+		// keyword lists of the source tree, before any lookup loads them.
+		ASSERT_TRUE(token_lists::Load());
 		char pattern[] = "/tmp/vorn-app-testXXXXXX";
 		ASSERT_NE(mkdtemp(pattern), nullptr);
 		home = pattern;
