@@ -7,7 +7,10 @@
 #include "core/Buff.h"
 #include "core/CList.h"
 #include "core/DocAlerts.h"
+#include "docs/aboutwindow.h"
 #include "project/listview.h"
+#include "search/grepwindow.h"
+#include "snippets/snippetwindow.h"
 
 #include <Alert.h>
 #include <Entry.h>
@@ -20,6 +23,7 @@
 
 #include <stdio.h>
 #include <string.h>
+#include <vector>
 
 BFont* be_plain_font2 = NULL;
 BFont* be_bold_font2 = NULL;
@@ -566,6 +570,8 @@ Buff* VornApplication::FirstUnsaved()
 
 bool VornApplication::QuitRequested()
 {
+	if (!QuitToolWindows())
+		return false;
 	MakePerfect();
 	Buff* unsaved = FirstUnsaved();
 	if (unsaved != NULL) {
@@ -596,7 +602,31 @@ bool VornApplication::QuitRequested()
 	return true;
 }
 
+// The tool windows that keep something when they close are asked first: a
+// snippet manager with unsaved snippets asks its own question, and one that
+// is told to stay keeps the program running. Search windows keep their
+// options.
+bool VornApplication::QuitToolWindows()
+{
+	std::vector<BWindow*> tools;
+	for (int32 i = 0; BWindow* window = WindowAt(i); i++) {
+		if (dynamic_cast<snippetwindow*>(window) != NULL ||
+		    dynamic_cast<grepwindow*>(window) != NULL)
+			tools.push_back(window);
+	}
+	for (BWindow* window : tools) {
+		if (!window->Lock())
+			continue;
+		if (!window->QuitRequested()) {
+			window->Unlock();
+			return false;
+		}
+		window->Quit();
+	}
+	return true;
+}
+
 void VornApplication::AboutRequested()
 {
-	// The about window opens here once it exists.
+	(new aboutwindow())->Show();
 }

@@ -60,9 +60,10 @@ public:
 	virtual void AddFile(entry_ref file);
 	virtual void LoadDir(entry_ref folder);
 
-	// Creates a project folder from the skeleton and asks the application to
-	// open it; an empty reference when that failed (after an alert).
-	static entry_ref SaveProject(const char* folder, const char* name);
+	// Creates a project folder from the skeleton and, with open, asks the
+	// application to open it; an empty reference when that failed (after an
+	// alert).
+	static entry_ref SaveProject(const char* folder, const char* name, bool open = true);
 
 	virtual void MoveCurs(long column, long line);
 	virtual BListView* HintList();
@@ -140,6 +141,8 @@ private:
 	void BackupReply(BMessage* message);
 	void FactoryReset();
 	void OpenApiReference();
+	// The search window on the project folder, or on the home folder.
+	void OpenSearch();
 	BString ProjectPath() const;
 	BString MakeLine(const char* argument) const;
 	// The build steps run in the background; then names the message that

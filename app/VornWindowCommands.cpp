@@ -7,6 +7,8 @@
 #include "app/SettingsFolder.h"
 #include "core/Buff.h"
 #include "core/DocAlerts.h"
+#include "designer/visualwindow.h"
+#include "docs/docwindow.h"
 #include "editor/BMapView.h"
 #include "editor/BSBar.h"
 #include "editor/EditorCodes.h"
@@ -15,8 +17,13 @@
 #include "editor/StatusView.h"
 #include "project/RocketView.h"
 #include "project/controlview.h"
+#include "project/exportwindow.h"
 #include "project/listview.h"
+#include "project/makefilewindow.h"
+#include "project/openwindow.h"
 #include "project/outputview.h"
+#include "search/grepwindow.h"
+#include "snippets/snippetwindow.h"
 #include "syntax/Hash.h"
 
 #include <Application.h>
@@ -142,14 +149,28 @@ void VornWindow::MessageReceived(BMessage* message)
 		case NEW_PROJECT_REPLY_MSG:
 			NewProjectReply(message);
 			break;
-		case BROWSE_PROJECTS_MSG:
-		case DOCUMENTATION_MSG:
-		case SNIPPET_MANAGER_MSG:
 		case VISUAL_DESIGNER_MSG:
-		case SEARCH_FILES_MSG:
+			(new visualwindow(BPoint(50, 50)))->Show();
+			break;
+		case BROWSE_PROJECTS_MSG:
+			(new openwindow())->Show();
+			break;
 		case BUILD_RULES_MSG:
+			if (projectEntry.InitCheck() == B_OK)
+				(new makefilewindow(projectEntry))->Show();
+			break;
 		case EXPORT_APP_MSG:
-			// Each opens its tool window here once that window exists.
+			if (projectEntry.InitCheck() == B_OK)
+				(new exportwindow(projectEntry))->Show();
+			break;
+		case DOCUMENTATION_MSG:
+			(new docwindow())->Show();
+			break;
+		case SNIPPET_MANAGER_MSG:
+			(new snippetwindow())->Show();
+			break;
+		case SEARCH_FILES_MSG:
+			OpenSearch();
 			break;
 		case MAKE_MSG:
 			Make();
@@ -215,6 +236,19 @@ void VornWindow::MessageReceived(BMessage* message)
 			BWindow::MessageReceived(message);
 			break;
 	}
+}
+
+void VornWindow::OpenSearch()
+{
+	BString folder;
+	if (projectOpen) {
+		folder = ProjectPath();
+	} else {
+		BPath home;
+		find_directory(B_USER_DIRECTORY, &home);
+		folder = home.Path();
+	}
+	(new grepwindow(folder.String()))->Show();
 }
 
 bool VornWindow::QuitRequested()

@@ -91,7 +91,7 @@ void VornWindow::AddFile(entry_ref file)
 		Warn("Vorn\n\nThere was en error while adding the file(s) to your project.");
 }
 
-entry_ref VornWindow::SaveProject(const char* folder, const char* name)
+entry_ref VornWindow::SaveProject(const char* folder, const char* name, bool open)
 {
 	entry_ref made;
 	BResources* resources = BApplication::AppResources();
@@ -114,9 +114,11 @@ entry_ref VornWindow::SaveProject(const char* folder, const char* name)
 			Warn(kCreateError);
 			return entry_ref();
 	}
-	BMessage refs(B_REFS_RECEIVED);
-	refs.AddRef("refs", &made);
-	be_app->PostMessage(&refs);
+	if (open) {
+		BMessage refs(B_REFS_RECEIVED);
+		refs.AddRef("refs", &made);
+		be_app->PostMessage(&refs);
+	}
 	return made;
 }
 

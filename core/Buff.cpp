@@ -49,7 +49,7 @@ Buff::Buff()
       root(NULL), scratch(NULL), panel(NULL), command(NULL), scratchSize(0), changes(0),
       pipeRead(0), pipeWrite(0), reader(0), child(0), undo(new CList(100)), undoIndex(0),
       markersOn(1), recording(1), undoFloor(0), windows(new CList(16)), curSlot(DEFAULT_CURSOR),
-      curStats(NULL), fClosing(false), fLastReader(0), fSavedSinceLoad(false)
+      curStats(NULL), fClosing(false), fLastReader(0), fSavedSinceLoad(false), fDisk()
 {
 	tagged[0] = '\0';
 	name[0] = '\0';

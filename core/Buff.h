@@ -13,6 +13,7 @@
 #include <atomic>
 #include <vector>
 
+struct stat;
 class BFile;
 class BFilePanel;
 class BMessage;
@@ -74,7 +75,7 @@ public:
 
 	// Files.
 	bool GetFromEnt(entry_ref* ref);
-	void GetFile(BFile* file);
+	bool GetFile(BFile* file);
 	void PutToEnt();
 	bool PutFile(BFile* file);
 	void PutToDir(entry_ref* dir, const char* name);
@@ -131,7 +132,9 @@ private:
 	void PostToApp(BMessage* message);
 	WinStats* StatsAt(long i);
 	bool LockUnlessClosing();
-	void ReadIntoEmpty(BFile* file);
+	bool ReadIntoEmpty(BFile* file);
+	bool PutInPlace(BFile* target, BFile* backup, const char* backupPath);
+	void Remember(const entry_ref& ref, const struct stat& st);
 	void MoveCursorStep(BMessage* message, long columns, long lines, long& from, long& to,
 	                    long& notice);
 	bool Search(const char* text, long direction, long& from, long& to);
@@ -150,6 +153,17 @@ private:
 	thread_id fLastReader;
 	// Set by a save: the start of the undo history no longer matches the file.
 	bool fSavedSinceLoad;
+	// The file as this document last read or wrote it, to tell a change by
+	// another program.
+	struct DiskState {
+		bool known;
+		entry_ref ref;
+		dev_t device;
+		ino_t inode;
+		off_t size;
+		time_t seconds;
+		long nanoseconds;
+	} fDisk;
 };
 
 #endif

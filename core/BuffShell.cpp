@@ -84,7 +84,15 @@ void Buff::RunShellLine(long& from, long& to, const char*& text)
 		Note(e + 1, kHoldsNul);
 		return;
 	}
-	MoveTo(SHELL_OUTPUT_MARK, e + 1);
+	// The last line has no line end: it gets one, so that the output starts
+	// below the command instead of running on from its text.
+	if (e >= Size() - 1) {
+		MoveTo(SHELL_OUTPUT_MARK, e);
+		InsertOutput(SHELL_OUTPUT_MARK, "\n", 1);
+		MoveTo(curSlot, e);
+	} else {
+		MoveTo(SHELL_OUTPUT_MARK, e + 1);
+	}
 	MyExec(curStats != NULL ? curStats->window : NULL, SHELL_OUTPUT_MARK, line.c_str() + 1);
 }
 

@@ -39,15 +39,25 @@ void Record(const DocAlerts::Event& event)
 
 int32 DocAlerts::Go(const char* title, const char* text, const char* button, alert_type type)
 {
-	Event event = {Event::ALERT, title, text, button, type, NULL, "", 0};
+	Event event = {Event::ALERT, title, text, button, type, NULL, "", 0, ""};
 	Record(event);
 	BAlert* alert = new BAlert(title, text, button, NULL, NULL, B_WIDTH_AS_USUAL, type);
 	return alert->Go();
 }
 
+int32 DocAlerts::Ask(const char* title, const char* text, const char* first, const char* second,
+                     alert_type type)
+{
+	Event event = {Event::ALERT, title, text, first, type, NULL, "", 0, second};
+	Record(event);
+	BAlert* alert = new BAlert(title, text, first, second, NULL, B_WIDTH_AS_USUAL, type);
+	alert->SetShortcut(1, B_ESCAPE);
+	return alert->Go();
+}
+
 void DocAlerts::Beep()
 {
-	Event event = {Event::BEEP, "", "", "", B_EMPTY_ALERT, NULL, "", 0};
+	Event event = {Event::BEEP, "", "", "", B_EMPTY_ALERT, NULL, "", 0, ""};
 	Record(event);
 	beep();
 }
@@ -61,7 +71,7 @@ BFilePanel* DocAlerts::ShowSavePanel(BLooper* target, const entry_ref* folder, u
 		if (entry.GetPath(&path) == B_OK)
 			where = path.Path();
 	}
-	Event event = {Event::SAVE_PANEL, "", "", "", B_EMPTY_ALERT, target, where, replyCode};
+	Event event = {Event::SAVE_PANEL, "", "", "", B_EMPTY_ALERT, target, where, replyCode, ""};
 	Record(event);
 	BMessenger messenger(target);
 	BMessage message(replyCode);
@@ -75,7 +85,7 @@ void DocAlerts::DeletePanel(BFilePanel* panel)
 {
 	if (panel == NULL)
 		return;
-	Event event = {Event::PANEL_DELETED, "", "", "", B_EMPTY_ALERT, NULL, "", 0};
+	Event event = {Event::PANEL_DELETED, "", "", "", B_EMPTY_ALERT, NULL, "", 0, ""};
 	Record(event);
 	delete panel;
 }

@@ -17,6 +17,9 @@ public:
 	// A modal alert with one button, shown on the calling thread; returns
 	// the index of the button pressed.
 	static int32 Go(const char* title, const char* text, const char* button, alert_type type);
+	// The same with two buttons; Enter and Escape answer the second (1).
+	static int32 Ask(const char* title, const char* text, const char* first, const char* second,
+	                 alert_type type);
 	static void Beep();
 
 	// A save panel that replies to target with replyCode ("directory" and
@@ -34,6 +37,7 @@ public:
 		BLooper* target;
 		std::string folder;
 		uint32 replyCode;
+		std::string second;
 	};
 	static std::vector<Event> Events();
 	static int32 CountEvents(Event::Kind kind);

@@ -1,17 +1,20 @@
 #include "designer/visualwindow.h"
 
 #include <Alert.h>
+#include <Application.h>
 #include <CheckBox.h>
 #include <FilePanel.h>
 #include <InterfaceDefs.h>
 #include <ListView.h>
 #include <Messenger.h>
+#include <Path.h>
 #include <RadioButton.h>
 #include <ScrollView.h>
 #include <StringView.h>
 #include <TextControl.h>
 
 #include "app/Mover.h"
+#include "app/VornWindow.h"
 #include "designer/DesignText.h"
 #include "designer/DesignerCodes.h"
 #include "designer/codewindow.h"
@@ -490,7 +493,26 @@ bool visualwindow::WriteProject(const char* folder)
 
 void visualwindow::NewProject(BMessage* message)
 {
-	// Joined with the project folder operations of the editor window.
+	entry_ref directory;
+	const char* typed = NULL;
+	BPath folder;
+	if (message->FindRef("directory", &directory) != B_OK ||
+	    message->FindString("name", &typed) != B_OK ||
+	    BEntry(&directory, true).GetPath(&folder) != B_OK)
+		return;
+	BString name(typed);
+	name.RemoveAll(" ");
+	// On failure the alerts have been shown; the layout stays for another try.
+	entry_ref made = VornWindow::SaveProject(folder.Path(), name.String(), false);
+	BPath project;
+	if (made.name == NULL || BEntry(&made).GetPath(&project) != B_OK ||
+	    !WriteProject(project.Path()))
+		return;
+	// Opened only now, so the editor reads the written files.
+	BMessage refs(B_REFS_RECEIVED);
+	refs.AddRef("refs", &made);
+	be_app->PostMessage(&refs);
+	PostMessage(B_QUIT_REQUESTED);
 }
 
 void visualwindow::MessageReceived(BMessage* message)

@@ -30,7 +30,7 @@ void FileView::AttachedToWindow()
 	if (popUp != NULL)
 		return;
 	popUp = new BPopUpMenu("right-click menu", false, false);
-	BMenuItem* remove = new BMenuItem("Remove", new BMessage(REMOVE_FILE_MSG));
+	BMenuItem* remove = new BMenuItem("Remove", new BMessage(exportwindow::REMOVE_FILE_MSG));
 	remove->SetTarget(this);
 	popUp->AddItem(remove);
 }

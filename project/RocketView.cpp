@@ -1,8 +1,10 @@
 #include "project/RocketView.h"
 
 #include "project/TListItem.h"
+#include "project/listview.h"
 
 #include <GraphicsDefs.h>
+#include <MenuItem.h>
 #include <Message.h>
 #include <PopUpMenu.h>
 #include <Window.h>
@@ -23,6 +25,45 @@ void RocketView::AttachedToWindow()
 {
 	BListView::AttachedToWindow();
 	SetViewColor(B_TRANSPARENT_32_BIT);
+	if (contextMenu == NULL)
+		BuildContextMenu();
+}
+
+static void AddCommand(BMenu* menu, const char* label, uint32 what)
+{
+	menu->AddItem(new BMenuItem(label, new BMessage(what)));
+}
+
+// The file commands; the list passes them on to the pane.
+void RocketView::BuildContextMenu()
+{
+	markMenu = new BMenu("Mark as...");
+	AddCommand(markMenu, "Sourcecode", MARK_SOURCE_MSG);
+	AddCommand(markMenu, "Makefile", MARK_MAKEFILE_MSG);
+	AddCommand(markMenu, "Resource", MARK_RESOURCE_MSG);
+	markMenu->AddSeparatorItem();
+	AddCommand(markMenu, "Text", MARK_TEXT_MSG);
+	AddCommand(markMenu, "Image", MARK_IMAGE_MSG);
+	AddCommand(markMenu, "Audio", MARK_AUDIO_MSG);
+	AddCommand(markMenu, "Video", MARK_VIDEO_MSG);
+	AddCommand(markMenu, "Application", MARK_APPLICATION_MSG);
+	AddCommand(markMenu, "Archive", MARK_ARCHIVE_MSG);
+	markMenu->SetTargetForItems(this);
+
+	contextMenu = new BPopUpMenu("context menu", false, false, B_ITEMS_IN_COLUMN);
+	contextMenu->AddItem(markMenu);
+	contextMenu->AddSeparatorItem();
+	AddCommand(contextMenu, "Open with Tracker", OPEN_WITH_MSG);
+	AddCommand(contextMenu, "Get info", GET_INFO_MSG);
+	AddCommand(contextMenu, "Edit name", EDIT_NAME_MSG);
+	AddCommand(contextMenu, "Duplicate", DUPLICATE_MSG);
+	AddCommand(contextMenu, "Remove from project", REMOVE_FILE_MSG);
+	contextMenu->AddSeparatorItem();
+	AddCommand(contextMenu, "Copy to...", COPY_TO_MSG);
+	AddCommand(contextMenu, "Move to...", MOVE_TO_MSG);
+	contextMenu->AddSeparatorItem();
+	AddCommand(contextMenu, "View in tracker", SHOW_FOLDER_MSG);
+	contextMenu->SetTargetForItems(this);
 }
 
 void RocketView::DeleteRows()

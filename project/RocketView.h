@@ -23,6 +23,9 @@ public:
 
 	BPopUpMenu* contextMenu;
 	BMenu* markMenu;
+
+private:
+	void BuildContextMenu();
 };
 
 #endif

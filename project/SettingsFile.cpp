@@ -1,22 +1,11 @@
 #include "project/SettingsFile.h"
 
+#include "app/SettingsFolder.h"
 #include "project/SafeFile.h"
 
 #include <Directory.h>
 #include <File.h>
-#include <FindDirectory.h>
-
-status_t SettingsPath(const char* name, BPath* path, bool createFolder)
-{
-	status_t status = find_directory(B_USER_SETTINGS_DIRECTORY, path, createFolder);
-	if (status == B_OK)
-		status = path->Append("Vorn");
-	if (status == B_OK && createFolder)
-		status = create_directory(path->Path(), 0755);
-	if (status == B_OK)
-		status = path->Append(name);
-	return status;
-}
+#include <Path.h>
 
 status_t ReadSettings(const char* name, BMessage* settings)
 {
@@ -33,8 +22,13 @@ status_t ReadSettings(const char* name, BMessage* settings)
 
 status_t WriteSettings(const char* name, const BMessage& settings)
 {
+	BPath folder;
 	BPath path;
-	status_t status = SettingsPath(name, &path, true);
+	status_t status = SettingsPath(NULL, &folder);
+	if (status == B_OK)
+		status = create_directory(folder.Path(), 0755);
+	if (status == B_OK)
+		status = SettingsPath(name, &path);
 	if (status != B_OK)
 		return status;
 	std::string bytes(settings.FlattenedSize(), '\0');

@@ -76,7 +76,9 @@ void TListItem::DrawItem(BView* owner, BRect frame, bool complete)
 	BFont font(be_plain_font);
 	if (isHeader)
 		font.SetFace(B_BOLD_FACE);
-	owner->SetFont(&font);
+	// The view's own setting only: a list view that is given a font lays out
+	// and redraws all of its rows.
+	owner->BView::SetFont(&font);
 	font_height metrics;
 	font.GetHeight(&metrics);
 	float lineHeight = metrics.ascent + metrics.descent + metrics.leading;

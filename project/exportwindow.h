@@ -17,25 +17,27 @@ class BFilePanel;
 class BTextControl;
 class FileView;
 
-enum {
-	CLOSE_EXPORT_MSG = 'CLHB',
-	EXPORT_MSG = 'GEMS',
-	EXPORT_TARGET_MSG = 'RFEM',
-	SVG_CHECK_MSG = 'SEMS',
-	BROWSE_SVG_MSG = 'BSEM',
-	SVG_CHOSEN_MSG = 'SFEM',
-	NEW_ICON_MSG = 'NSEM',
-	FILES_CHECK_MSG = 'AEMS',
-	BROWSE_FILES_MSG = 'BAEM',
-	FILES_CHOSEN_MSG = 'AFEM',
-	REMOVE_FILE_MSG = 'RAEM'
-};
-
 // Turns a built project into a zip archive: the program under the chosen
 // name, optionally with an SVG icon in its resources and attributes, and
 // additional files beside it.
 class exportwindow : public BWindow {
 public:
+	// The window's codes (the file list's "Remove" shares its name with the
+	// project file list's command).
+	enum {
+		CLOSE_EXPORT_MSG = 'CLHB',
+		EXPORT_MSG = 'GEMS',
+		EXPORT_TARGET_MSG = 'RFEM',
+		SVG_CHECK_MSG = 'SEMS',
+		BROWSE_SVG_MSG = 'BSEM',
+		SVG_CHOSEN_MSG = 'SFEM',
+		NEW_ICON_MSG = 'NSEM',
+		FILES_CHECK_MSG = 'AEMS',
+		BROWSE_FILES_MSG = 'BAEM',
+		FILES_CHOSEN_MSG = 'AFEM',
+		REMOVE_FILE_MSG = 'RAEM'
+	};
+
 	exportwindow(BEntry project);
 	virtual ~exportwindow();
 

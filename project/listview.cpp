@@ -5,6 +5,7 @@
 
 #include <Application.h>
 #include <Autolock.h>
+#include <FilePanel.h>
 #include <Message.h>
 #include <Node.h>
 #include <NodeInfo.h>
@@ -35,6 +36,8 @@ listview::listview(BRect frame, const char* name)
 	AddChild(rowScroller);
 }
 
+listview::~listview() {}
+
 void listview::AttachedToWindow()
 {
 	BView::AttachedToWindow();
@@ -56,7 +59,8 @@ void listview::MessageReceived(BMessage* message)
 			be_app->PostMessage(message);
 			break;
 		default:
-			BView::MessageReceived(message);
+			if (!FileCommand(message))
+				BView::MessageReceived(message);
 			break;
 	}
 }

@@ -5,6 +5,9 @@
 #include <Entry.h>
 #include <View.h>
 
+#include <memory>
+
+class BFilePanel;
 class BScrollView;
 class RocketView;
 class TListItem;
@@ -13,6 +16,28 @@ class TListItem;
 enum {
 	FILE_SELECTED_MSG = 'IMSM', // a row was selected
 	FILE_INVOKED_MSG = 'IMIM',  // the selected row was clicked again
+};
+
+// The file commands of the list's context menu, handled by the pane.
+enum {
+	MARK_SOURCE_MSG = 'MASO',
+	MARK_MAKEFILE_MSG = 'MAMA',
+	MARK_RESOURCE_MSG = 'MARE',
+	MARK_TEXT_MSG = 'MATE',
+	MARK_IMAGE_MSG = 'MAIM',
+	MARK_AUDIO_MSG = 'MAAU',
+	MARK_VIDEO_MSG = 'MAVI',
+	MARK_APPLICATION_MSG = 'MAAP',
+	MARK_ARCHIVE_MSG = 'MAAR',
+	OPEN_WITH_MSG = 'MLOP',
+	GET_INFO_MSG = 'MLIN',
+	EDIT_NAME_MSG = 'MLNM',
+	DUPLICATE_MSG = 'MLDU',
+	REMOVE_FILE_MSG = 'MLTH',
+	COPY_TO_MSG = 'MLCO',
+	MOVE_TO_MSG = 'MNMO',
+	SHOW_FOLDER_MSG = 'MLTR',
+	COPY_MOVE_REPLY_MSG = 'SAVE'
 };
 
 // Sent to the application when a row is selected: "refs" (the row's file,
@@ -24,6 +49,7 @@ enum { SHOW_FILE_MSG = 'MSHF' };
 class listview : public BView {
 public:
 	listview(BRect frame, const char* name);
+	virtual ~listview();
 
 	virtual void MessageReceived(BMessage* message);
 	virtual void AttachedToWindow();
@@ -45,6 +71,18 @@ public:
 
 private:
 	void ShowSelected();
+	// The file commands (listviewcommands.cpp).
+	bool FileCommand(BMessage* message);
+	void MarkAs(const char* type);
+	void OpenWith();
+	void GetInfo();
+	void EditName();
+	void Duplicate();
+	void MoveToTrash();
+	void ShowCopyPanel(bool keepFile);
+	void CopyOrMove(BMessage* reply);
+
+	std::unique_ptr<BFilePanel> copyPanel;
 };
 
 #endif

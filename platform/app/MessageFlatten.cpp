@@ -190,8 +190,9 @@ status_t Parse(const char* data, size_t size, uint32* what, std::vector<MessageF
 	*what = Get32(data + 12);
 	uint32 count = Get32(data + 16);
 	Reader reader(data + kHeaderSize, size - kHeaderSize);
-	// The smallest field takes 24 bytes.
-	if (uint64(count) * 24 > reader.Left())
+	// The smallest field takes 20 bytes: type, flags, name length, count
+	// and one value's size, with an empty name and value.
+	if (uint64(count) * 20 > reader.Left())
 		return B_BAD_DATA;
 	fields.reserve(count);
 	std::unordered_set<std::string> names;
@@ -206,6 +207,84 @@ status_t Parse(const char* data, size_t size, uint32* what, std::vector<MessageF
 		fields.push_back(std::move(field));
 	}
 	return reader.Left() == 0 ? B_OK : B_BAD_DATA;
+}
+
+// The platform's own form ("HMF1", little-endian), as resource files and
+// attributes written there carry it: a header of 12 words and a hash table,
+// 24-byte field headers, then each field's name and items in a data area.
+const char kPlatformMagic[4] = {'H', 'M', 'F', '1'};
+const size_t kPlatformFixedHeader = 48;
+const uint32 kPlatformMaxBuckets = 1 << 16;
+
+// The size of the header with its hash table, or 0 when it is not one.
+uint32 PlatformHeaderSize(const char* header)
+{
+	if (memcmp(header, kPlatformMagic, sizeof(kPlatformMagic)) != 0 || (Get32(header + 8) & 1) == 0)
+		return 0;
+	uint32 buckets = Get32(header + 44);
+	return buckets > kPlatformMaxBuckets ? 0 : uint32(kPlatformFixedHeader + 4 * buckets);
+}
+
+// The total size announced by a whole header, or 0.
+uint32 PlatformTotalSize(const char* header, uint32 headerSize)
+{
+	uint64 total = uint64(headerSize) + uint64(Get32(header + 40)) * 24 + Get32(header + 36);
+	return total > kMaxMessageSize ? 0 : uint32(total);
+}
+
+status_t ParsePlatform(const char* data, size_t size, uint32* what,
+                       std::vector<MessageField>& fields)
+{
+	uint32 headerSize = PlatformHeaderSize(data);
+	if (headerSize == 0 || size < headerSize || PlatformTotalSize(data, headerSize) != size)
+		return B_BAD_DATA;
+	*what = Get32(data + 4);
+	uint32 count = Get32(data + 40);
+	const char* headers = data + headerSize;
+	const char* area = headers + size_t(count) * 24;
+	size_t areaSize = Get32(data + 36);
+	std::unordered_set<std::string> names;
+	for (uint32 i = 0; i < count; i++) {
+		const char* h = headers + size_t(i) * 24;
+		uint16 flags = uint16(uint8(h[0]) | uint8(h[1]) << 8);
+		uint16 nameLength = uint16(uint8(h[2]) | uint8(h[3]) << 8);
+		MessageField field;
+		field.type = Get32(h + 4);
+		uint32 items = Get32(h + 8), dataSize = Get32(h + 12), offset = Get32(h + 16);
+		if ((flags & 1) == 0 || items == 0)
+			continue;
+		if (nameLength == 0 || offset > areaSize || nameLength > areaSize - offset ||
+		    dataSize > areaSize - offset - nameLength || area[offset + nameLength - 1] != '\0' ||
+		    field.type == B_ANY_TYPE)
+			return B_BAD_DATA;
+		field.name.assign(area + offset, nameLength - 1);
+		if (field.name.find('\0') != std::string::npos || !names.insert(field.name).second)
+			return B_BAD_DATA;
+		bool fixed = (flags & 2) != 0;
+		field.fixedSize = fixed || kit::FixedSizeOf(field.type) != 0;
+		Reader reader(area + offset + nameLength, dataSize);
+		if (fixed && dataSize % items != 0)
+			return B_BAD_DATA;
+		if (!fixed && uint64(items) * sizeof(uint32) > dataSize)
+			return B_BAD_DATA;
+		field.items.reserve(items);
+		for (uint32 k = 0; k < items; k++) {
+			uint32 itemSize = fixed ? dataSize / items : 0;
+			const char* bytes;
+			if ((!fixed && !reader.Read32(&itemSize)) || !reader.ReadBytes(itemSize, &bytes) ||
+			    !ValidValue(field.type, bytes, itemSize))
+				return B_BAD_DATA;
+			field.items.emplace_back(bytes, bytes + itemSize);
+		}
+		if (field.fixedSize) {
+			for (const std::vector<char>& item : field.items) {
+				if (item.size() != field.items[0].size() || item.empty())
+					return B_BAD_DATA;
+			}
+		}
+		fields.push_back(std::move(field));
+	}
+	return B_OK;
 }
 
 } // namespace
@@ -289,12 +368,20 @@ status_t BMessage::Unflatten(const char* flatBuffer)
 {
 	if (flatBuffer == NULL)
 		return B_BAD_VALUE;
-	uint32 total = TotalSize(flatBuffer);
-	if (total == 0)
-		return B_NOT_A_MESSAGE;
 	uint32 newWhat;
 	std::vector<MessageField> fields;
-	status_t status = Parse(flatBuffer, total, &newWhat, fields);
+	status_t status;
+	if (uint32 headerSize = PlatformHeaderSize(flatBuffer)) {
+		uint32 total = PlatformTotalSize(flatBuffer, headerSize);
+		if (total == 0)
+			return B_BAD_DATA;
+		status = ParsePlatform(flatBuffer, total, &newWhat, fields);
+	} else {
+		uint32 total = TotalSize(flatBuffer);
+		if (total == 0)
+			return B_NOT_A_MESSAGE;
+		status = Parse(flatBuffer, total, &newWhat, fields);
+	}
 	if (status != B_OK)
 		return status;
 	return Adopt(this, newWhat, fields);
@@ -308,24 +395,40 @@ status_t BMessage::Unflatten(BDataIO* stream)
 	status_t status = stream->ReadExactly(header, sizeof(header));
 	if (status != B_OK)
 		return status == B_IO_ERROR ? B_BAD_DATA : status;
-	uint32 total = TotalSize(header);
-	if (total == 0)
-		return B_NOT_A_MESSAGE;
 	// Grow the buffer only as the bytes arrive, so a lying header cannot
 	// make us allocate much.
 	std::vector<char> buffer(header, header + sizeof(header));
-	const size_t kChunk = 64 * 1024;
-	while (buffer.size() < total) {
-		size_t size = std::min(kChunk, total - buffer.size());
-		size_t offset = buffer.size();
-		buffer.resize(offset + size);
-		status = stream->ReadExactly(buffer.data() + offset, size);
-		if (status != B_OK)
+	auto readTo = [&](size_t total) {
+		const size_t kChunk = 64 * 1024;
+		while (buffer.size() < total) {
+			size_t size = std::min(kChunk, total - buffer.size());
+			size_t offset = buffer.size();
+			buffer.resize(offset + size);
+			if (stream->ReadExactly(buffer.data() + offset, size) != B_OK)
+				return false;
+		}
+		return true;
+	};
+	bool platform = memcmp(header, kPlatformMagic, sizeof(kPlatformMagic)) == 0;
+	uint32 total = platform ? 0 : TotalSize(header);
+	if (platform) {
+		if (!readTo(kPlatformFixedHeader))
 			return B_BAD_DATA;
+		uint32 headerSize = PlatformHeaderSize(buffer.data());
+		if (headerSize == 0 || !readTo(headerSize))
+			return B_BAD_DATA;
+		total = PlatformTotalSize(buffer.data(), headerSize);
+		if (total == 0)
+			return B_BAD_DATA;
+	} else if (total == 0) {
+		return B_NOT_A_MESSAGE;
 	}
+	if (!readTo(total))
+		return B_BAD_DATA;
 	uint32 newWhat;
 	std::vector<MessageField> fields;
-	status = Parse(buffer.data(), buffer.size(), &newWhat, fields);
+	status = platform ? ParsePlatform(buffer.data(), buffer.size(), &newWhat, fields)
+	                  : Parse(buffer.data(), buffer.size(), &newWhat, fields);
 	if (status != B_OK)
 		return status;
 	return Adopt(this, newWhat, fields);

@@ -1,5 +1,6 @@
 #ifndef _APP_FILE_INFO_H
 #define _APP_FILE_INFO_H
+#include <KitHeaderBegin.h>
 
 #include <Mime.h>
 #include <NodeInfo.h>
@@ -37,6 +38,8 @@ enum info_location { B_USE_ATTRIBUTES = 0x1, B_USE_RESOURCES = 0x2, B_USE_BOTH_L
 // 'MIMS' 1, "BEOS:APP_FLAGS" 'APPF' 1, "BEOS:APP_VERSION" 'APPV' 1,
 // "BEOS:L:STD_ICON" 'ICON' 101, "BEOS:M:STD_ICON" 'MICN' 101, "BEOS:ICON"
 // 'VICN' 101) and as attributes of the same names.
+class BMessage;
+
 class BAppFileInfo : public BNodeInfo {
 public:
 	BAppFileInfo();
@@ -64,6 +67,12 @@ public:
 	status_t GetIcon(uint8** data, size_t* size) const;
 	status_t SetIcon(const uint8* data, size_t size);
 
+	// The document types the program handles: a message with a string
+	// field "types" ("BEOS:FILE_TYPES" 'MSGG' 1).
+	status_t GetSupportedTypes(BMessage* types) const;
+	status_t SetSupportedTypes(const BMessage* types, bool syncAll = false);
+	bool IsSupportedType(const char* type) const;
+
 	void SetInfoLocation(info_location location);
 	bool IsUsingAttributes() const;
 	bool IsUsingResources() const;
@@ -84,4 +93,5 @@ private:
 	status_t fStatus;
 };
 
+#include <KitHeaderEnd.h>
 #endif

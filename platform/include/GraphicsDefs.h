@@ -1,5 +1,6 @@
 #ifndef _GRAPHICS_DEFS_H
 #define _GRAPHICS_DEFS_H
+#include <KitHeaderBegin.h>
 
 #include <SupportDefs.h>
 
@@ -225,4 +226,5 @@ enum {
 	B_8_BIT_640x400 = 0x01000000,
 };
 
+#include <KitHeaderEnd.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _SUPPORT_DEFS_H
 #define _SUPPORT_DEFS_H
+#include <KitHeaderBegin.h>
 
 #include <Errors.h>
 
@@ -96,4 +97,5 @@ static inline int32 count_utf8_chars(const char* text, int32 length)
 
 #define B_EMPTY_STRING ""
 
+#include <KitHeaderEnd.h>
 #endif

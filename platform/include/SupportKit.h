@@ -1,3 +1,7 @@
+#ifndef _SUPPORT_KIT_H
+#define _SUPPORT_KIT_H
+#include <KitHeaderBegin.h>
+
 #include <Archivable.h>
 #include <Autolock.h>
 #include <DataIO.h>
@@ -8,3 +12,6 @@
 #include <String.h>
 #include <SupportDefs.h>
 #include <TypeConstants.h>
+
+#include <KitHeaderEnd.h>
+#endif

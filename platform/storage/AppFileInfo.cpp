@@ -1,6 +1,7 @@
 #include <AppFileInfo.h>
 
 #include <File.h>
+#include <Message.h>
 #include <Resources.h>
 #include <TypeConstants.h>
 
@@ -11,6 +12,7 @@ static const char kSignatureName[] = "BEOS:APP_SIG";
 static const char kFlagsName[] = "BEOS:APP_FLAGS";
 static const char kVersionName[] = "BEOS:APP_VERSION";
 static const char kVectorIconName[] = "BEOS:ICON";
+static const char kFileTypesName[] = "BEOS:FILE_TYPES";
 static const type_code kFlagsType = 'APPF';
 static const type_code kVersionType = 'APPV';
 
@@ -274,4 +276,50 @@ status_t BAppFileInfo::SetIcon(const uint8* data, size_t size)
 	if (data == NULL)
 		return _Remove(kVectorIconName, B_VECTOR_ICON_TYPE, 101);
 	return _Write(kVectorIconName, B_VECTOR_ICON_TYPE, 101, data, size);
+}
+
+status_t BAppFileInfo::GetSupportedTypes(BMessage* types) const
+{
+	if (types == NULL)
+		return B_BAD_VALUE;
+	char* bytes = NULL;
+	size_t length = 0;
+	status_t status = _ReadAll(kFileTypesName, B_MESSAGE_TYPE, 1, &bytes, &length);
+	if (status != B_OK)
+		return status;
+	BMessage read;
+	status = read.Unflatten(bytes);
+	delete[] bytes;
+	if (status != B_OK)
+		return status;
+	*types = read;
+	return B_OK;
+}
+
+status_t BAppFileInfo::SetSupportedTypes(const BMessage* types, bool syncAll)
+{
+	if (types == NULL)
+		return _Remove(kFileTypesName, B_MESSAGE_TYPE, 1);
+	ssize_t size = types->FlattenedSize();
+	char* buffer = new (std::nothrow) char[size];
+	if (buffer == NULL)
+		return B_NO_MEMORY;
+	status_t status = types->Flatten(buffer, size);
+	if (status == B_OK)
+		status = _Write(kFileTypesName, B_MESSAGE_TYPE, 1, buffer, size);
+	delete[] buffer;
+	return status;
+}
+
+bool BAppFileInfo::IsSupportedType(const char* type) const
+{
+	BMessage types;
+	if (type == NULL || GetSupportedTypes(&types) != B_OK)
+		return false;
+	const char* supported;
+	for (int32 i = 0; types.FindString("types", i, &supported) == B_OK; i++) {
+		if (strcasecmp(supported, type) == 0)
+			return true;
+	}
+	return false;
 }

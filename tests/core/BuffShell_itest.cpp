@@ -152,11 +152,16 @@ TEST_F(ShellTest, OutputAndErrorsArriveInOrder)
 	                       "  Execution Complete.\n");
 }
 
-TEST_F(ShellTest, LastLineWithoutLineEndGetsTheOutputRightAfterIt)
+// The output of a command on the last line, with no line end, starts on a
+// line of its own, and the caret stays on the command.
+TEST_F(ShellTest, LastLineWithoutLineEndGetsOneBeforeTheOutput)
 {
 	Run("$ echo hi", "");
 	WaitIdle();
-	EXPECT_EQ(Text(fBuff), "$ echo hihi\n  Execution Complete.\n");
+	EXPECT_EQ(Text(fBuff), "$ echo hi\nhi\n  Execution Complete.\n");
+	fBuff->Lock();
+	EXPECT_EQ(fBuff->Pos(DEFAULT_CURSOR), 10);
+	fBuff->Unlock();
 }
 
 TEST_F(ShellTest, LinesWithoutDollarGetANewline)

@@ -33,7 +33,7 @@ protected:
 		app = new BApplication("application/x-vnd.Vorn4-designer-test");
 		window = new visualwindow(BPoint(50, 50));
 		window->Show();
-		ASSERT_TRUE(kit::test::Sync(window));
+		ASSERT_TRUE(Settle());
 	}
 
 	void TearDown() override
@@ -43,6 +43,17 @@ protected:
 		delete app;
 		kit::SetAlertResponder(nullptr);
 		kit::ClearRecordedAlerts();
+	}
+
+	// Waits for the window to handle what is queued and what that posts in
+	// turn (a placed element rebuilds the list, which selects a row).
+	bool Settle()
+	{
+		for (int i = 0; i < 4; i++) {
+			if (!kit::test::Sync(window))
+				return false;
+		}
+		return true;
 	}
 
 	void Locked(const std::function<void()>& code)
@@ -55,7 +66,7 @@ protected:
 	void Post(uint32 what)
 	{
 		window->PostMessage(what);
-		ASSERT_TRUE(kit::test::Sync(window));
+		ASSERT_TRUE(Settle());
 	}
 
 	designview* Canvas() { return window->vwDesign->vwDes; }
@@ -74,14 +85,14 @@ protected:
 		BPoint at = OnCanvas(where);
 		kit::test::SendMouseDown(window, at);
 		kit::test::SendMouseUp(window, at);
-		ASSERT_TRUE(kit::test::Sync(window));
+		ASSERT_TRUE(Settle());
 	}
 
 	// Places an element of a kind at a canvas point through the canvas.
 	void Place(const char* kind, BPoint where)
 	{
 		Locked([&] { Canvas()->AddElement(where, kind); });
-		ASSERT_TRUE(kit::test::Sync(window));
+		ASSERT_TRUE(Settle());
 	}
 
 	std::vector<std::string> ListNames()
@@ -123,7 +134,7 @@ protected:
 					list->Select(i);
 			}
 		});
-		ASSERT_TRUE(kit::test::Sync(window));
+		ASSERT_TRUE(Settle());
 	}
 
 	// Types text into a field and confirms it with Enter, through the
@@ -134,7 +145,7 @@ protected:
 			field->SetText(text);
 			field->Invoke();
 		});
-		ASSERT_TRUE(kit::test::Sync(window));
+		ASSERT_TRUE(Settle());
 	}
 
 	// Gives a field the focus and types text over its content, unconfirmed.
@@ -143,7 +154,7 @@ protected:
 		Locked([&] { field->MakeFocus(true); });
 		for (const char* c = text; *c != '\0'; c++)
 			kit::test::SendKeyDown(window, std::string(1, *c).c_str());
-		ASSERT_TRUE(kit::test::Sync(window));
+		ASSERT_TRUE(Settle());
 	}
 
 	std::string Code()

@@ -180,7 +180,7 @@ TEST_F(GeneratedProjectTest, MissingFilesAndFailedWritesAreReported)
 		EXPECT_EQ(alerts[0].type, B_WARNING_ALERT);
 		// The designer stays open with its layout.
 		EXPECT_EQ(ListNames(), (std::vector<std::string>{"btnButton1"}));
-		EXPECT_TRUE(kit::test::Sync(window));
+		EXPECT_TRUE(Settle());
 	}
 }
 

@@ -146,7 +146,7 @@ TEST_F(DesignViewTest, DraggingTheHandlesResizesAndMoves)
 	kit::test::SendMouseMoved(window, press + BPoint(10, 30), B_PRIMARY_MOUSE_BUTTON);
 	kit::test::SendMouseMoved(window, press + BPoint(40, 30), B_PRIMARY_MOUSE_BUTTON);
 	kit::test::SendMouseUp(window, press + BPoint(40, 30));
-	ASSERT_TRUE(kit::test::Sync(window));
+	ASSERT_TRUE(Settle());
 	EXPECT_EQ(BoundsOf("btnButton1"), BRect(10, 20, 110, 70));
 	Locked([&] {
 		placeholder* holder = Holder("btnButton1");
@@ -162,7 +162,7 @@ TEST_F(DesignViewTest, DraggingTheHandlesResizesAndMoves)
 	kit::test::SendMouseMoved(window, target, B_PRIMARY_MOUSE_BUTTON);
 	kit::test::SendMouseMoved(window, target, B_PRIMARY_MOUSE_BUTTON);
 	kit::test::SendMouseUp(window, target);
-	ASSERT_TRUE(kit::test::Sync(window));
+	ASSERT_TRUE(Settle());
 	EXPECT_EQ(BoundsOf("btnButton1"), BRect(300 - 106, 200 - 46, 300 - 6, 200 + 4));
 
 	// With the handles hidden a press still drags.
@@ -172,7 +172,7 @@ TEST_F(DesignViewTest, DraggingTheHandlesResizesAndMoves)
 	kit::test::SendMouseDown(window, press);
 	kit::test::SendMouseMoved(window, press + BPoint(-20, -10), B_PRIMARY_MOUSE_BUTTON);
 	kit::test::SendMouseUp(window, press + BPoint(-20, -10));
-	ASSERT_TRUE(kit::test::Sync(window));
+	ASSERT_TRUE(Settle());
 	EXPECT_EQ(BoundsOf("btnButton1").Width(), 80);
 	EXPECT_EQ(BoundsOf("btnButton1").Height(), 40);
 }
@@ -191,7 +191,7 @@ TEST_F(DesignViewTest, TheCanvasIsCentredOrScrolled)
 		EXPECT_EQ(range(B_VERTICAL), 0);
 		window->ResizeBy(-92, -100);
 	});
-	ASSERT_TRUE(kit::test::Sync(window));
+	ASSERT_TRUE(Settle());
 	Locked([&] {
 		EXPECT_EQ(window->vwDesign->Frame().Width(), 400);
 		EXPECT_EQ(Canvas()->Frame().LeftTop(), BPoint(0, 0));

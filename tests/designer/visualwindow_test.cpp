@@ -232,7 +232,7 @@ TEST_F(VisualWindowTest, EditsGoToTheElementThePanelShowed)
 	});
 	kit::test::SendMouseDown(window, row);
 	kit::test::SendMouseUp(window, row);
-	ASSERT_TRUE(kit::test::Sync(window));
+	ASSERT_TRUE(Settle());
 	EXPECT_EQ(ListNames(), (std::vector<std::string>{"btnFirst", "btnButton2"}));
 
 	// The same for the bounds and the label.
@@ -240,7 +240,7 @@ TEST_F(VisualWindowTest, EditsGoToTheElementThePanelShowed)
 	Type(window->vwProps->txtLeft, "50");
 	kit::test::SendMouseDown(window, row);
 	kit::test::SendMouseUp(window, row);
-	ASSERT_TRUE(kit::test::Sync(window));
+	ASSERT_TRUE(Settle());
 	EXPECT_EQ(BoundsOf("btnFirst"), BRect(50, 20, 70, 40));
 	EXPECT_EQ(BoundsOf("btnButton2"), BRect(10, 60, 70, 80));
 }
@@ -330,7 +330,7 @@ TEST_F(VisualWindowTest, SplittersStayBetweenTheirNeighbours)
 		moved.AddPointer("view", splitter);
 		moved.AddFloat("coord", screenX);
 		window->PostMessage(&moved);
-		ASSERT_TRUE(kit::test::Sync(window));
+		ASSERT_TRUE(Settle());
 	};
 	float left = window->Frame().left;
 	// Within range the Part's arithmetic holds.
@@ -370,7 +370,7 @@ TEST_F(VisualWindowTest, SplittersStayBetweenTheirNeighbours)
 TEST_F(VisualWindowTest, SmallWindowsKeepTheListAndPaletteUsable)
 {
 	Locked([&] { window->ResizeTo(100, 100); });
-	ASSERT_TRUE(kit::test::Sync(window));
+	ASSERT_TRUE(Settle());
 	Locked([&] {
 		EXPECT_GE(window->Frame().Height(), 460);
 		EXPECT_GT(window->vwItems->Frame().Height(), 50);
@@ -382,10 +382,10 @@ TEST_F(VisualWindowTest, SmallWindowsKeepTheListAndPaletteUsable)
 TEST_F(VisualWindowTest, StatusShowsThePointerOnTheCanvas)
 {
 	kit::test::SendMouseMoved(window, OnCanvas(BPoint(0, 0)));
-	ASSERT_TRUE(kit::test::Sync(window));
+	ASSERT_TRUE(Settle());
 	Locked([&] { EXPECT_STREQ(window->vwDesign->strStatus->Text(), "0,0"); });
 	kit::test::SendMouseMoved(window, OnCanvas(BPoint(123.7, 45.2)));
-	ASSERT_TRUE(kit::test::Sync(window));
+	ASSERT_TRUE(Settle());
 	Locked([&] { EXPECT_STREQ(window->vwDesign->strStatus->Text(), "123,45"); });
 }
 

@@ -18,6 +18,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/display/Backend.h"
+
 extern char** environ;
 
 namespace e2e {
@@ -96,12 +98,16 @@ public:
 		std::string pattern = "/tmp/vorn-e2e-" + std::to_string(getpid()) + "-XXXXXX";
 		std::vector<char> folder(pattern.begin(), pattern.end());
 		folder.push_back('\0');
-		if (mkdtemp(folder.data()) == nullptr)
+		if (mkdtemp(folder.data()) == nullptr) {
+			fProblem = std::string("no session folder: ") + strerror(errno);
 			return;
+		}
 		fFolder = folder.data();
 		int fds[2];
-		if (pipe(fds) != 0)
+		if (pipe(fds) != 0) {
+			fProblem = std::string("no pipe: ") + strerror(errno);
 			return;
+		}
 		std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
 		std::string displayFd = std::to_string(fds[1]);
 		const char* argv[] = {"Xvfb",     "-displayfd",   displayFd.c_str(), "-screen",
@@ -124,6 +130,7 @@ public:
 		close(fds[1]);
 		if (fPid < 0) {
 			close(fds[0]);
+			fProblem = std::string("cannot fork: ") + strerror(errno);
 			return;
 		}
 		// Xvfb writes the display number once it accepts connections.
@@ -136,15 +143,26 @@ public:
 			number += c;
 		}
 		close(fds[0]);
-		if (number.empty())
+		if (number.empty()) {
+			fProblem = "Xvfb did not start (is it installed?); its log: " + ReadLog(log);
+			kill(fPid, SIGTERM);
+			waitpid(fPid, nullptr, 0);
+			fPid = -1;
 			return;
+		}
 		fDisplay = ":" + number;
 		setenv("DISPLAY", fDisplay.c_str(), 1);
 	}
 
+	// The server must outlive every connection of this process: threads of
+	// the kit may still talk to it while static objects are destroyed, and a
+	// connection that loses its server ends the process with a failure. Once
+	// the display is open the server is therefore left to end with this
+	// process (its parent-death signal), after the process's connections
+	// are closed.
 	~XvfbSession()
 	{
-		if (fPid > 0) {
+		if (fPid > 0 && !kit::DisplayOpen()) {
 			kill(fPid, SIGTERM);
 			int status;
 			waitpid(fPid, &status, 0);
@@ -157,6 +175,8 @@ public:
 	XvfbSession& operator=(const XvfbSession&) = delete;
 
 	bool Ok() const { return !fDisplay.empty(); }
+	// Why the server is not there, for the failure message.
+	const std::string& Problem() const { return fProblem; }
 	const std::string& DisplayName() const { return fDisplay; }
 	// A private folder for files of this session.
 	const std::string& Folder() const { return fFolder; }
@@ -182,6 +202,18 @@ public:
 	}
 
 private:
+	static std::string ReadLog(const std::string& path)
+	{
+		std::string text;
+		if (FILE* file = fopen(path.c_str(), "r")) {
+			char buffer[512];
+			size_t n = fread(buffer, 1, sizeof(buffer), file);
+			text.assign(buffer, n);
+			fclose(file);
+		}
+		return text.empty() ? "(empty)" : text;
+	}
+
 	// Folders of test programs that ended without cleaning up (killed, or
 	// gone through _exit): their process id is in the name.
 	static void RemoveFoldersOfEndedSessions()
@@ -202,6 +234,7 @@ private:
 	}
 
 	pid_t fPid = -1;
+	std::string fProblem = "Xvfb did not start";
 	std::string fDisplay;
 	std::string fFolder;
 };

@@ -230,7 +230,7 @@ class ControlsE2ETest : public testing::Test {
 protected:
 	void SetUp() override
 	{
-		ASSERT_TRUE(Session().Ok()) << "Xvfb did not start";
+		ASSERT_TRUE(Session().Ok()) << Session().Problem();
 		fWindow = new ControlsWindow();
 		fWindow->Lock();
 		fWindow->MakeOkTheDefault();
@@ -251,8 +251,8 @@ protected:
 
 	void TearDown() override
 	{
-		fWindow->Lock();
-		fWindow->Quit();
+		if (fWindow != nullptr && fWindow->Lock())
+			fWindow->Quit();
 	}
 
 	template <typename T>

@@ -70,7 +70,7 @@ protected:
 
 	void SetUp() override
 	{
-		ASSERT_TRUE(e2e::SharedSession().Ok()) << "Xvfb did not start";
+		ASSERT_TRUE(e2e::SharedSession().Ok()) << e2e::SharedSession().Problem();
 		ASSERT_NE(nullptr, sWindow);
 		ASSERT_TRUE(sWindow->Settle());
 	}

@@ -280,7 +280,7 @@ class MenusE2ETest : public testing::Test {
 protected:
 	void SetUp() override
 	{
-		ASSERT_TRUE(Session().Ok()) << "Xvfb did not start";
+		ASSERT_TRUE(Session().Ok()) << Session().Problem();
 		kit::SetMenuScript(nullptr);
 		fWindow = new GalleryWindow();
 		fWindow->panelFolder = Session().Folder() + "/project";
@@ -302,6 +302,8 @@ protected:
 
 	void TearDown() override
 	{
+		if (fWindow == nullptr)
+			return;
 		// Close whatever menu a failure left open: a press outside every window,
 		// held long enough to be seen.
 		Move(1250, 1000);

@@ -88,7 +88,7 @@ class SkeletonProject : public ::testing::Test {
 protected:
 	void SetUp() override
 	{
-		ASSERT_TRUE(Session().Ok());
+		ASSERT_TRUE(Session().Ok()) << Session().Problem();
 		folder = Session().Folder() + "/skeleton-test";
 		std::filesystem::remove_all(folder);
 		std::filesystem::create_directories(folder);

@@ -82,7 +82,7 @@ class X11BackendTest : public testing::Test {
 protected:
 	void SetUp() override
 	{
-		ASSERT_TRUE(Session().Ok()) << "Xvfb did not start";
+		ASSERT_TRUE(Session().Ok()) << Session().Problem();
 		fSink = std::make_shared<RecordingSink>();
 		kit::WindowSpec request;
 		request.left = kLeft;

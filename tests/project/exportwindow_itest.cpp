@@ -77,15 +77,15 @@ protected:
 
 	void AddExtras(exportwindow* window)
 	{
-		Check(window, "chkAdd", FILES_CHECK_MSG);
-		Choose(window, FILES_CHOSEN_MSG,
+		Check(window, "chkAdd", exportwindow::FILES_CHECK_MSG);
+		Choose(window, exportwindow::FILES_CHOSEN_MSG,
 		       {root + "/extra/readme.txt", root + "/extra/install me.sh"});
 	}
 
 	// As the save panel answers.
 	void ExportAs(exportwindow* window, const std::string& name)
 	{
-		BMessage answer(EXPORT_TARGET_MSG);
+		BMessage answer(exportwindow::EXPORT_TARGET_MSG);
 		entry_ref folder;
 		ASSERT_EQ(get_ref_for_path(target.c_str(), &folder), B_OK);
 		answer.AddRef("directory", &folder);
@@ -147,6 +147,23 @@ TEST_F(ExportWindowTest, ArchiveHoldsTheProgramAndTheExtraFiles)
 		EXPECT_EQ(entry.path().extension(), ".zip") << entry.path();
 }
 
+// Where the makefile puts the program, as the skeleton's does.
+TEST_F(ExportWindowTest, ProgramComesFromTheMakefilesTargetFolder)
+{
+	WriteFile(project + "/makefile", "NAME= Hello\nOBJ_DIR= _objects\nTARGET_DIR= .\n");
+	std::filesystem::rename(project + "/objects.x86_64-cc-release/Hello", project + "/Hello");
+	exportwindow* window = Open();
+	BMessenger messenger(window);
+	ExportAs(window, "Skeletal");
+	ASSERT_TRUE(Gone(messenger));
+	EXPECT_TRUE(AlertTexts().empty());
+	std::string unpacked = root + "/unpacked";
+	EXPECT_EQ(Unpack(target + "/Skeletal.zip", unpacked), std::set<std::string>{"Skeletal"});
+	std::string output;
+	EXPECT_EQ(RunProcess({unpacked + "/Skeletal"}, {}, &output), 0);
+	EXPECT_EQ(output, "hello from export\n");
+}
+
 TEST_F(ExportWindowTest, AnExistingEntryOfThatNameIsLeftAlone)
 {
 	WriteFile(target + "/Taken/mine.txt", "my own file\n");
@@ -181,8 +198,8 @@ TEST_F(ExportWindowTest, IconGoesIntoTheProgramsResources)
 	}
 	exportwindow* window = Open();
 	BMessenger messenger(window);
-	Check(window, "chkName", SVG_CHECK_MSG);
-	Choose(window, SVG_CHOSEN_MSG, {root + "/icon.svg"});
+	Check(window, "chkName", exportwindow::SVG_CHECK_MSG);
+	Choose(window, exportwindow::SVG_CHOSEN_MSG, {root + "/icon.svg"});
 	ASSERT_TRUE(kit::test::Sync(window));
 	EXPECT_EQ(FieldText(window, "txtSvg"), root + "/icon.svg");
 	ExportAs(window, "Iconic");
@@ -237,7 +254,7 @@ TEST_F(ExportWindowTest, WhatGoesWrongIsSaid)
 	};
 	const Case cases[] = {
 	    {"unreadable icon",
-	     [](exportwindow* window) { Check(window, "chkName", SVG_CHECK_MSG); },
+	     [](exportwindow* window) { Check(window, "chkName", exportwindow::SVG_CHECK_MSG); },
 	     {"The provided icon can not read."},
 	     true},
 	    {"nothing built",
@@ -305,12 +322,12 @@ TEST_F(ExportWindowTest, EmptyNameAndInitialState)
 	EXPECT_FALSE(static_cast<BTextControl*>(window->FindView("txtSvg"))->IsEnabled());
 	window->Unlock();
 	SetFieldText(window, "txtName", "");
-	Post(window, BMessage(EXPORT_MSG));
+	Post(window, BMessage(exportwindow::EXPORT_MSG));
 	ASSERT_TRUE(kit::test::Sync(window));
 	EXPECT_EQ(AlertTexts(),
 	          std::vector<std::string>{"Please fill in a name for your appllication."});
 	EXPECT_TRUE(messenger.IsValid());
-	Post(window, BMessage(CLOSE_EXPORT_MSG));
+	Post(window, BMessage(exportwindow::CLOSE_EXPORT_MSG));
 	ASSERT_TRUE(Gone(messenger));
 }
 
@@ -319,7 +336,7 @@ TEST_F(ExportWindowTest, AdditionalFilesListAndRemove)
 	exportwindow* window = Open();
 	BMessenger messenger(window);
 	AddExtras(window);
-	Choose(window, FILES_CHOSEN_MSG, {root + "/extra/readme.txt"});
+	Choose(window, exportwindow::FILES_CHOSEN_MSG, {root + "/extra/readme.txt"});
 	ASSERT_TRUE(kit::test::Sync(window));
 	auto count = [&]() {
 		window->Lock();
@@ -328,13 +345,13 @@ TEST_F(ExportWindowTest, AdditionalFilesListAndRemove)
 		return items;
 	};
 	EXPECT_EQ(count(), 3);
-	Post(window, BMessage(REMOVE_FILE_MSG));
+	Post(window, BMessage(exportwindow::REMOVE_FILE_MSG));
 	ASSERT_TRUE(kit::test::Sync(window));
 	EXPECT_EQ(count(), 3);
 	window->Lock();
 	static_cast<BListView*>(window->FindView("list_view"))->Select(1);
 	window->Unlock();
-	Post(window, BMessage(REMOVE_FILE_MSG));
+	Post(window, BMessage(exportwindow::REMOVE_FILE_MSG));
 	ASSERT_TRUE(kit::test::Sync(window));
 	EXPECT_EQ(count(), 2);
 	EXPECT_TRUE(static_cast<BButton*>(window->FindView("btnAdd"))->IsEnabled());
@@ -351,7 +368,7 @@ TEST_F(ExportWindowTest, NewIconRunsAnSvgEditorFromThePath)
 	setenv("PATH", tools.c_str(), 1);
 	exportwindow* window = Open();
 	BMessenger messenger(window);
-	Check(window, "chkName", SVG_CHECK_MSG);
+	Check(window, "chkName", exportwindow::SVG_CHECK_MSG);
 	ASSERT_TRUE(kit::test::Sync(window));
 	window->Lock();
 	EXPECT_FALSE(static_cast<BButton*>(window->FindView("btnNewIcon"))->IsEnabled());
@@ -360,12 +377,12 @@ TEST_F(ExportWindowTest, NewIconRunsAnSvgEditorFromThePath)
 
 	WriteFile(tools + "/inkscape", "#!/bin/sh\necho started > " + root + "/editor-ran\n");
 	chmod((tools + "/inkscape").c_str(), 0755);
-	Post(window, BMessage(SVG_CHECK_MSG));
+	Post(window, BMessage(exportwindow::SVG_CHECK_MSG));
 	ASSERT_TRUE(kit::test::Sync(window));
 	window->Lock();
 	EXPECT_TRUE(static_cast<BButton*>(window->FindView("btnNewIcon"))->IsEnabled());
 	window->Unlock();
-	Post(window, BMessage(NEW_ICON_MSG));
+	Post(window, BMessage(exportwindow::NEW_ICON_MSG));
 	ASSERT_TRUE(kit::test::Sync(window));
 	for (int i = 0; i < 500 && !Exists(root + "/editor-ran"); i++)
 		snooze(10000);

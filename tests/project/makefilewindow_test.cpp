@@ -2,6 +2,7 @@
 // makefile written byte for byte with the old one kept, and the settings file.
 #include "ProjectFixture.h"
 
+#include "app/SettingsFolder.h"
 #include "project/SettingsFile.h"
 #include "project/makefilewindow.h"
 

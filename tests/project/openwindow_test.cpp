@@ -271,6 +271,16 @@ TEST_F(OpenWindowTest, WaitWindowAndBarberPole)
 	ASSERT_TRUE(kit::test::Sync(wait));
 	// Each row of stripes moved down by one.
 	EXPECT_EQ(row(11), before);
+
+	// At its own pulse the pole keeps moving.
+	wait->SetPulseRate(100000);
+	std::string moved = row(10);
+	bool moving = false;
+	for (int i = 0; i < 300 && !moving; i++) {
+		snooze(10000);
+		moving = row(10) != moved;
+	}
+	EXPECT_TRUE(moving);
 	Quit(wait, messenger);
 }
 

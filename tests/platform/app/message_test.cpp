@@ -553,4 +553,19 @@ TEST(MessageFlatten, EmptyMessage)
 	EXPECT_TRUE(copy.IsEmpty());
 }
 
+// Fields as small as they come: short names and values.
+TEST(MessageFlatten, SmallestFieldsReadBack)
+{
+	BMessage message('SMAL');
+	message.AddString("a", "1");
+	message.AddString("b", "");
+	message.AddInt8("c", 7);
+	message.AddString("", "x");
+	BMessage copy = RoundTrip(message);
+	EXPECT_STREQ(copy.GetString("a", NULL), "1");
+	EXPECT_STREQ(copy.GetString("b", NULL), "");
+	EXPECT_EQ(copy.GetInt8("c", 0), 7);
+	EXPECT_STREQ(copy.GetString("", NULL), "x");
+}
+
 } // namespace

@@ -1,53 +1,14 @@
-#include <File.h>
-#include <Resources.h>
+#include "SdkTestSupport.h"
 
-#include "project/Process.h"
-#include "tests/platform/storage/StorageTestSupport.h"
-
-#include <stdlib.h>
 #include <sys/utsname.h>
 
 // Builds small programs written the platform's way with the SDK's make
 // command and engine, then runs what they built.
-class MakefileEngineTest : public TempFolderTest {
+class MakefileEngineTest : public SdkTest {
 protected:
-	void SetUp() override
-	{
-		TempFolderTest::SetUp();
-		// The outer build's make must not reach the inner one.
-		for (const char* name :
-		     {"MAKEFLAGS", "MFLAGS", "MAKELEVEL", "LD_LIBRARY_PATH", "BUILDHOME"})
-			unsetenv(name);
-		fBootExisted = Exists("/boot");
-	}
-
-	void TearDown() override
-	{
-		EXPECT_EQ(Exists("/boot"), fBootExisted) << "something was written to /boot";
-		TempFolderTest::TearDown();
-	}
-
-	static std::string Sdk() { return std::string(VORN_BINARY_DIR) + "/sdk"; }
-
-	struct Result {
-		int status;
-		std::string output;
-	};
-
-	Result Run(std::vector<std::string> argv, const std::string& folder)
-	{
-		Result result;
-		std::string where = Path(folder);
-		ProcessOptions options;
-		options.directory = where.c_str();
-		result.status = RunProcess(argv, options, &result.output);
-		return result;
-	}
-
 	Result Bemake(const std::string& folder, std::vector<std::string> args = {})
 	{
-		args.insert(args.begin(), Sdk() + "/bin/bemake");
-		return Run(args, folder);
+		return Tool("bemake", args, folder);
 	}
 
 	// A project folder with a program that uses the kits and prints a line.
@@ -86,8 +47,6 @@ protected:
 		return std::string("objects.") + name.machine + "-cc" + std::to_string(__GNUC__) + "-" +
 		       kind;
 	}
-
-	bool fBootExisted = false;
 };
 
 TEST_F(MakefileEngineTest, EveryIncludeSpellingBuildsAProgramThatFindsLibbe)
@@ -238,12 +197,7 @@ TEST_F(MakefileEngineTest, ResourceFilesAreAttachedToTheProgram)
 	ASSERT_EQ(added.status, 0) << added.output;
 	Result built = Bemake("p");
 	ASSERT_EQ(built.status, 0) << built.output;
-	BFile file(Path("p/Hello").c_str(), B_READ_ONLY);
-	BResources resources(&file);
-	size_t size = 0;
-	const void* data = resources.LoadResource('MIMS', 1, &size);
-	ASSERT_NE(data, nullptr);
-	EXPECT_EQ(std::string((const char*)data, size), "application/x-vnd.Me-Hello");
+	EXPECT_EQ(Resource("p/Hello", 'MIMS', 1), "application/x-vnd.Me-Hello");
 	EXPECT_EQ(Run({Path("p/Hello")}, "p").status, 0);
 }
 
@@ -309,4 +263,44 @@ TEST_F(MakefileEngineTest, BemakeHonoursDirectoryAndMakefileOptions)
 	EXPECT_FALSE(Exists(Path("p/objs")));
 	// make's own failure comes back as bemake's.
 	EXPECT_NE(Bemake("p", {"-f", "missing.mk"}).status, 0);
+}
+
+TEST_F(MakefileEngineTest, ResourceScriptsAreCompiledAndAttachedAfterTheResourceFiles)
+{
+	MakeFolder("p");
+	MakeFile("p/Main.cpp", "#include <AppFileInfo.h>\n#include <File.h>\n#include <stdio.h>\n"
+	                       "int main()\n"
+	                       "{\n"
+	                       "\tBFile self(\"/proc/self/exe\", B_READ_ONLY);\n"
+	                       "\tBAppFileInfo info(&self);\n"
+	                       "\tchar signature[B_MIME_TYPE_LENGTH] = \"\";\n"
+	                       "\tuint32 flags = 0;\n"
+	                       "\tinfo.GetSignature(signature);\n"
+	                       "\tinfo.GetAppFlags(&flags);\n"
+	                       "\tprintf(\"%s %u\\n\", signature, (unsigned)flags);\n"
+	                       "\treturn 0;\n"
+	                       "}\n");
+	// The script goes through the C preprocessor first.
+	MakeFile("p/Signature.h", "#define SIGNATURE \"application/x-vnd.Me-Scripted\"\n");
+	MakeFile("p/Main.rdef", "#include \"Signature.h\"\n"
+	                        "resource app_signature SIGNATURE;\n"
+	                        "resource app_flags B_MULTIPLE_LAUNCH;\n");
+	MakeFile("p/sig.txt", "application/x-vnd.Me-Replaced");
+	ASSERT_EQ(Tool("vres", {"add", "Old.rsrc", "MIMS", "1", "BEOS:APP_SIG", "sig.txt"}, "p").status,
+	          0);
+	MakeFile("p/Makefile", "NAME = Scripted\nSRCS = Main.cpp\nRDEFS = Main.rdef\n"
+	                       "RSRCS = Old.rsrc\nLIBS = be\nOBJ_DIR = objs\nTARGET_DIR = .\n"
+	                       "include /boot/develop/etc/makefile-engine\n");
+	Result built = Bemake("p");
+	ASSERT_EQ(built.status, 0) << built.output;
+	EXPECT_TRUE(Exists(Path("p/objs/Main.rsrc")));
+	EXPECT_EQ(Run({Path("p/Scripted")}, "p").output, "application/x-vnd.Me-Scripted 1\n");
+
+	// A fault in the script fails the build and names the script's line.
+	MakeFile("p/Main.rdef", "#include \"Signature.h\"\n\nresource app_signature \"unclosed;\n");
+	Result broken = Bemake("p");
+	EXPECT_NE(broken.status, 0);
+	EXPECT_NE(broken.output.find("Main.rdef:3: error: string without its closing quote"),
+	          std::string::npos)
+	    << broken.output;
 }

@@ -8,6 +8,7 @@
 #include <FindDirectory.h>
 #include <Path.h>
 
+#include "platform/develop/tools/ToolSupport.h"
 #include "platform/storage/PlatformPaths.h"
 
 #include <errno.h>
@@ -41,21 +42,6 @@ std::string joined(const std::string& folder, const std::string& path)
 	if (path.empty() || path[0] == '/')
 		return path;
 	return folder + "/" + path;
-}
-
-bool read_file(const std::string& path, std::string& out)
-{
-	FILE* file = fopen(path.c_str(), "rb");
-	if (file == NULL)
-		return false;
-	char buffer[65536];
-	size_t got;
-	out.clear();
-	while ((got = fread(buffer, 1, sizeof(buffer), file)) > 0)
-		out.append(buffer, got);
-	bool ok = !ferror(file);
-	fclose(file);
-	return ok;
 }
 
 bool is_path_char(char c)
@@ -353,7 +339,7 @@ int main(int argc, char** argv)
 	for (const std::string& makefile : makefiles) {
 		std::string file = joined(arguments.folder, makefile);
 		std::string text, rewritten;
-		if (read_file(file, text) && rewrite_platform_paths(text, rewritten)) {
+		if (read_whole_file(file, text) && rewrite_platform_paths(text, rewritten)) {
 			file = scratch.Write(leaf(makefile), rewritten);
 			if (file.empty()) {
 				fprintf(stderr, "%s: cannot write a copy of %s: %s\n", kProgram, makefile.c_str(),
