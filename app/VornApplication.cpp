@@ -442,8 +442,21 @@ void VornApplication::ShowFile(BMessage* message)
 	Buff* doc = GetBuff(&ref);
 	if (doc == NULL)
 		return;
-	ShowIn(FirstWindow(), doc);
+	VornWindow* window = FirstWindow();
+	VornWindow* asking = NULL;
+	if (message->FindPointer("JWin", (void**)&asking) == B_OK && windows->IndexOf(asking) >= 0)
+		window = asking;
+	ShowIn(window, doc);
 	MakePerfect();
+	// Opened at a place: the caret goes to that line and column.
+	int32 line;
+	if (window != NULL && message->FindInt32("line", &line) == B_OK) {
+		BMessage move(MOVE_TO_LINE_MSG);
+		move.AddInt32("Pos", line);
+		move.AddInt32("Column", message->GetInt32("column", 0));
+		move.AddPointer("JWin", window);
+		doc->PostMessage(&move);
+	}
 }
 
 void VornApplication::RelayKey(BMessage* message)

@@ -5,7 +5,7 @@
 // skeleton_*.png.
 #include "project/Process.h"
 #include "tests/e2e/Artifacts.h"
-#include "tests/e2e/XWindows.h"
+#include "tests/e2e/Windows.h"
 
 #include <File.h>
 #include <Resources.h>
@@ -30,26 +30,8 @@ using e2e::WaitUntil;
 using e2e::Geometry;
 using e2e::GeometryOf;
 
-// The windows whose title is exactly the name.
-std::vector<std::string> WindowsNamed(const std::string& name)
-{
-	return e2e::WindowsMatching("^" + name + "$");
-}
-
-// Dark pixels (text) in a band of rows of the shot.
-int DarkPixels(const e2e::Screenshot& shot, int left, int top, int right, int bottom)
-{
-	int count = 0;
-	for (int y = top; y <= bottom; y++) {
-		for (int x = left; x <= right; x++) {
-			unsigned int pixel = shot.At(x, y);
-			if (pixel != 0xffffffffu && ((pixel >> 16) & 0xFF) < 80 && ((pixel >> 8) & 0xFF) < 80 &&
-			    (pixel & 0xFF) < 80)
-				count++;
-		}
-	}
-	return count;
-}
+using e2e::DarkPixels;
+using e2e::WindowsNamed;
 
 class SkeletonProject : public ::testing::Test {
 protected:
