@@ -8,6 +8,7 @@
 #include <Box.h>
 #include <Button.h>
 #include <CheckBox.h>
+#include <ColorControl.h>
 #include <Control.h>
 #include <Cursor.h>
 #include <Font.h>
@@ -30,6 +31,7 @@
 #include <Screen.h>
 #include <ScrollBar.h>
 #include <ScrollView.h>
+#include <Slider.h>
 #include <SeparatorItem.h>
 #include <Size.h>
 #include <StringItem.h>
