@@ -5,7 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build install run test test-sanitize fuzz bench clean
+.PHONY: all deps configure build install run test test-sanitize fuzz stress bench clean
 
 all: build
 
@@ -53,6 +53,16 @@ fuzz: deps
 		$$f -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(BUILD)/fuzz-artifacts/$$name/ \
 			$(FUZZ_BUILD)/corpus/$$name tests/fuzz/corpus/$$name || exit 1; \
 	done
+
+# Not part of test: the concurrent-window test and the whole e2e suite, each
+# run STRESS_RUNS times (STRESS_JOBS at once); the failures are counted and
+# their logs kept in $(BUILD)/stress/.
+STRESS_RUNS ?= 200
+STRESS_JOBS ?= 4
+stress: build
+	@scripts/stress.sh concurrent-windows $(STRESS_RUNS) $(STRESS_JOBS) $(BUILD)/stress \
+		$(BUILD)/tests/test_e2e --gtest_filter=X11BackendTest.WindowsComeAndGoFromManyThreads
+	@scripts/stress.sh e2e-suite $(STRESS_RUNS) $(STRESS_JOBS) $(BUILD)/stress $(BUILD)/tests/test_e2e
 
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
