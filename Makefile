@@ -5,7 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build install run test test-sanitize fuzz stress bench clean
+.PHONY: all deps configure build install run test sdk-check test-sanitize fuzz stress bench clean
 
 all: build
 
@@ -26,11 +26,16 @@ install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 run: deps $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS) --target vorn
+	cmake --build $(BUILD) -j $(JOBS) --target vorn sdk
 	$(BUILD)/vorn $(ARGS)
 
 test: build
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure --timeout 600
+
+# Small programs written the platform's way, built with the SDK's bemake and
+# engine and run under Xvfb (screenshots in $(BUILD)/e2e-artifacts/sdk_*.png).
+sdk-check: build
+	ctest --test-dir $(BUILD) -R 'SdkSamples|MakefileEngine|RcTest|HeadersTest' --output-on-failure --timeout 600
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps

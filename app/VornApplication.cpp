@@ -7,7 +7,10 @@
 #include "core/Buff.h"
 #include "core/CList.h"
 #include "core/DocAlerts.h"
+#include "docs/aboutwindow.h"
 #include "project/listview.h"
+#include "search/grepwindow.h"
+#include "snippets/snippetwindow.h"
 
 #include <Alert.h>
 #include <Entry.h>
@@ -20,6 +23,7 @@
 
 #include <stdio.h>
 #include <string.h>
+#include <vector>
 
 BFont* be_plain_font2 = NULL;
 BFont* be_bold_font2 = NULL;
@@ -438,8 +442,21 @@ void VornApplication::ShowFile(BMessage* message)
 	Buff* doc = GetBuff(&ref);
 	if (doc == NULL)
 		return;
-	ShowIn(FirstWindow(), doc);
+	VornWindow* window = FirstWindow();
+	VornWindow* asking = NULL;
+	if (message->FindPointer("JWin", (void**)&asking) == B_OK && windows->IndexOf(asking) >= 0)
+		window = asking;
+	ShowIn(window, doc);
 	MakePerfect();
+	// Opened at a place: the caret goes to that line and column.
+	int32 line;
+	if (window != NULL && message->FindInt32("line", &line) == B_OK) {
+		BMessage move(MOVE_TO_LINE_MSG);
+		move.AddInt32("Pos", line);
+		move.AddInt32("Column", message->GetInt32("column", 0));
+		move.AddPointer("JWin", window);
+		doc->PostMessage(&move);
+	}
 }
 
 void VornApplication::RelayKey(BMessage* message)
@@ -566,6 +583,8 @@ Buff* VornApplication::FirstUnsaved()
 
 bool VornApplication::QuitRequested()
 {
+	if (!QuitToolWindows())
+		return false;
 	MakePerfect();
 	Buff* unsaved = FirstUnsaved();
 	if (unsaved != NULL) {
@@ -596,7 +615,31 @@ bool VornApplication::QuitRequested()
 	return true;
 }
 
+// The tool windows that keep something when they close are asked first: a
+// snippet manager with unsaved snippets asks its own question, and one that
+// is told to stay keeps the program running. Search windows keep their
+// options.
+bool VornApplication::QuitToolWindows()
+{
+	std::vector<BWindow*> tools;
+	for (int32 i = 0; BWindow* window = WindowAt(i); i++) {
+		if (dynamic_cast<snippetwindow*>(window) != NULL ||
+		    dynamic_cast<grepwindow*>(window) != NULL)
+			tools.push_back(window);
+	}
+	for (BWindow* window : tools) {
+		if (!window->Lock())
+			continue;
+		if (!window->QuitRequested()) {
+			window->Unlock();
+			return false;
+		}
+		window->Quit();
+	}
+	return true;
+}
+
 void VornApplication::AboutRequested()
 {
-	// The about window opens here once it exists.
+	(new aboutwindow())->Show();
 }

@@ -25,6 +25,7 @@ public:
 	virtual void MessageReceived(BMessage* message);
 	virtual bool QuitRequested();
 	virtual void AboutRequested();
+	bool QuitToolWindows();
 
 	Buff* NewBuff();
 	Buff* NewShell();

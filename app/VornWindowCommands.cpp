@@ -8,12 +8,14 @@
 #include "core/Buff.h"
 #include "core/DocAlerts.h"
 #include "designer/visualwindow.h"
+#include "docs/docwindow.h"
 #include "editor/BMapView.h"
 #include "editor/BSBar.h"
 #include "editor/EditorCodes.h"
 #include "editor/HintView.h"
 #include "editor/STextView.h"
 #include "editor/StatusView.h"
+#include "project/BuildOutputText.h"
 #include "project/RocketView.h"
 #include "project/controlview.h"
 #include "project/exportwindow.h"
@@ -21,6 +23,8 @@
 #include "project/makefilewindow.h"
 #include "project/openwindow.h"
 #include "project/outputview.h"
+#include "search/grepwindow.h"
+#include "snippets/snippetwindow.h"
 #include "syntax/Hash.h"
 
 #include <Application.h>
@@ -161,9 +165,13 @@ void VornWindow::MessageReceived(BMessage* message)
 				(new exportwindow(projectEntry))->Show();
 			break;
 		case DOCUMENTATION_MSG:
+			(new docwindow())->Show();
+			break;
 		case SNIPPET_MANAGER_MSG:
+			(new snippetwindow())->Show();
+			break;
 		case SEARCH_FILES_MSG:
-			// Each opens its tool window here once that window exists.
+			OpenSearch();
 			break;
 		case MAKE_MSG:
 			Make();
@@ -223,12 +231,32 @@ void VornWindow::MessageReceived(BMessage* message)
 		case KEY_COMMAND_MSG:
 			KeyDown(message);
 			break;
+		case OPEN_PLACE_MSG:
+			OpenPlace(message);
+			break;
+		case NEXT_PLACE_MSG:
+		case PREV_PLACE_MSG:
+			StepPlace(message->what == NEXT_PLACE_MSG ? 1 : -1);
+			break;
 		case B_MODIFIERS_CHANGED:
 			break;
 		default:
 			BWindow::MessageReceived(message);
 			break;
 	}
+}
+
+void VornWindow::OpenSearch()
+{
+	BString folder;
+	if (projectOpen) {
+		folder = ProjectPath();
+	} else {
+		BPath home;
+		find_directory(B_USER_DIRECTORY, &home);
+		folder = home.Path();
+	}
+	(new grepwindow(folder.String()))->Show();
 }
 
 bool VornWindow::QuitRequested()

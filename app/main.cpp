@@ -6,6 +6,8 @@
 #include <FindDirectory.h>
 #include <Path.h>
 
+#include <stdio.h>
+
 #include <string>
 #include <vector>
 
@@ -26,6 +28,8 @@ std::string LinkPath()
 
 int main(int argc, char** argv)
 {
+	// Diagnostics reach a log or a pipe line by line.
+	setvbuf(stdout, NULL, _IOLBF, 0);
 	std::string linkPath = LinkPath();
 	// Files and folders go to the Vorn already running on this display. A
 	// start without any (New Window) is a program of its own.

@@ -11,6 +11,7 @@
 #include <Message.h>
 #include <MessageQueue.h>
 #include <TypeConstants.h>
+#include <algorithm>
 
 #include <stdio.h>
 #include <string.h>
@@ -276,7 +277,15 @@ void Buff::MessageReceived2(BMessage* message)
 			message->FindInt32("Pos", &line);
 			nplace* marker = line >= 1 ? root->FindNext(LINE_MARKER, -1, line) : NULL;
 			if (marker != NULL) {
-				MoveTo(caret, marker->found + 1);
+				long start = marker->found + 1;
+				// "Column" (from 1, in bytes) goes into the line, no further than its end.
+				int32 column = 0;
+				if (message->FindInt32("Column", &column) == B_OK && column > 1) {
+					nplace* end = root->FindNext(LINE_MARKER, -1, line + 1);
+					long stop = end != NULL ? end->found : Size() - 1;
+					start = std::min(start + column - 1, stop);
+				}
+				MoveTo(caret, start);
 				DoFoc(window);
 			} else
 				DocAlerts::Beep();

@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-CList::CList(int) : count(0), items(NULL), capacity(0)
+CList::CList(int) : count(0), items(fInline), capacity(0)
 {
 	CheckMax(0);
 }
@@ -16,7 +16,8 @@ CList::CList(const CList& other) : CList(0)
 
 CList::~CList()
 {
-	free(items);
+	if (items != fInline)
+		free(items);
 }
 
 CList& CList::operator=(const CList& other)
@@ -154,9 +155,16 @@ void CList::CheckMax(long n)
 	long grown = capacity == 0 ? 4 : capacity;
 	while (n >= grown)
 		grown *= 2;
-	Slot* larger = static_cast<Slot*>(realloc(items, grown * sizeof(Slot)));
+	if (items == fInline && grown <= INLINE_SLOTS) {
+		capacity = grown;
+		return;
+	}
+	Slot* larger = static_cast<Slot*>(items == fInline ? malloc(grown * sizeof(Slot))
+	                                                   : realloc(items, grown * sizeof(Slot)));
 	if (larger == NULL)
 		return;
+	if (items == fInline)
+		memcpy(larger, fInline, capacity * sizeof(Slot));
 	items = larger;
 	capacity = grown;
 }

@@ -58,6 +58,9 @@ private:
 	int count;
 	Slot* items;
 	int capacity;
+	// Short lists (a leaf's markers) keep their slots here, off the heap.
+	enum { INLINE_SLOTS = 8 };
+	Slot fInline[INLINE_SLOTS];
 };
 
 #endif

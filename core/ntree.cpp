@@ -78,21 +78,24 @@ private:
 // chained through their own bytes for the next request.
 class PlacePool {
 public:
-	void* Take()
+	// Fills places with n pieces of marker storage.
+	void Take(void** places, int n)
 	{
 		std::lock_guard<std::mutex> hold(fLock);
-		if (fFree != NULL) {
-			Free* place = fFree;
-			fFree = place->next;
-			return place;
+		for (int i = 0; i < n; i++) {
+			if (fFree != NULL) {
+				places[i] = fFree;
+				fFree = fFree->next;
+				continue;
+			}
+			if (fUsed == kBlock) {
+				fBlock = static_cast<char*>(malloc(kBlock * sizeof(nplace)));
+				if (fBlock == NULL)
+					throw std::bad_alloc();
+				fUsed = 0;
+			}
+			places[i] = fBlock + sizeof(nplace) * fUsed++;
 		}
-		if (fUsed == kBlock) {
-			fBlock = static_cast<char*>(malloc(kBlock * sizeof(nplace)));
-			if (fBlock == NULL)
-				throw std::bad_alloc();
-			fUsed = 0;
-		}
-		return fBlock + sizeof(nplace) * fUsed++;
 	}
 
 	void Put(void* place)
@@ -333,10 +336,42 @@ int ntree::Attach(nplace* place, int pos)
 	return 0;
 }
 
+// The index-th line marker (from 1) of a subtree in position order, its
+// found position set relative to the subtree; null when there are fewer.
+nplace* ntree::NthLine(int index)
+{
+	if (index < 1 || index > lines)
+		return NULL;
+	nnode* node = this;
+	int start = 0;
+	while (node->branch) {
+		ntree* tree = static_cast<ntree*>(node);
+		if (tree->left != NULL && index <= tree->left->lines) {
+			node = tree->left;
+			continue;
+		}
+		if (tree->left != NULL) {
+			index -= tree->left->lines;
+			start += tree->left->length;
+		}
+		node = tree->right;
+		if (node == NULL)
+			return NULL;
+	}
+	nplace* place = node->FindNext(LINE_MARKER, 0, index);
+	if (place != NULL)
+		place->found += start;
+	return place;
+}
+
 nplace* ntree::FindPrev(int kind, int pos)
 {
 	if (pos < 0)
 		return NULL;
+	// Line markers are counted in every subtree: the one wanted is the last
+	// of those at or before pos.
+	if (kind == LINE_MARKER)
+		return NthLine(pos < length ? Count(LINE_MARKER, -1, pos + 1) : lines);
 	// Subtrees without line markers need no visit when looking for one.
 	bool lineKind = kind == LINE_MARKER;
 	int leftLength = left != NULL ? left->length : 0;
@@ -355,6 +390,8 @@ nplace* ntree::FindNext(int kind, int pos, int n)
 {
 	if (pos > length)
 		return NULL;
+	if (kind == LINE_MARKER && n >= 1)
+		return NthLine(Count(LINE_MARKER, -1, pos) + n);
 	int start = 0;
 	for (nnode* child : {left, right}) {
 		if (child == NULL)
@@ -404,7 +441,7 @@ void ntree::Show(int depth)
 
 // #pragma mark - ndata
 
-ndata::ndata() : nnode(NULL), text(NULL), capacity(0), owns(0), places(new CList(4)) {}
+ndata::ndata() : nnode(NULL), text(NULL), capacity(0), owns(0), places(&fPlaces), fPlaces(4) {}
 
 ndata::ndata(nnode* parent, int) : ndata()
 {
@@ -421,7 +458,6 @@ ndata::~ndata()
 	Clear();
 	if (owns)
 		free(text);
-	delete places;
 }
 
 int ndata::Resize()
@@ -606,21 +642,39 @@ void ndata::SizeTo(int size)
 
 void ndata::MarkLines(int from, int to)
 {
+	// Offsets of line ends, given markers in batches of one pool request.
+	const int kBatch = 64;
+	int ends[kBatch];
+	int n = 0;
+	auto attach = [&] {
+		void* memory[kBatch];
+		Places().Take(memory, n);
+		for (int k = 0; k < n; k++)
+			Attach(::new (memory[k]) nplace(LINE_MARKER), ends[k]);
+		n = 0;
+	};
 	int i = from;
 #if defined(__SSE2__)
 	const __m128i feed = _mm_set1_epi8('\n'), ret = _mm_set1_epi8('\r');
 	for (; i + 16 <= to; i += 16) {
 		__m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-		unsigned ends = _mm_movemask_epi8(
+		unsigned found = _mm_movemask_epi8(
 		    _mm_or_si128(_mm_cmpeq_epi8(chunk, feed), _mm_cmpeq_epi8(chunk, ret)));
-		for (; ends != 0; ends &= ends - 1)
-			Attach(new nplace(LINE_MARKER), i + __builtin_ctz(ends));
+		for (; found != 0; found &= found - 1) {
+			if (n == kBatch)
+				attach();
+			ends[n++] = i + __builtin_ctz(found);
+		}
 	}
 #endif
 	for (; i < to; i++) {
-		if (text[i] == '\n' || text[i] == '\r')
-			Attach(new nplace(LINE_MARKER), i);
+		if (text[i] == '\n' || text[i] == '\r') {
+			if (n == kBatch)
+				attach();
+			ends[n++] = i;
+		}
 	}
+	attach();
 }
 
 void ndata::SplitTo(ndata* other, int at)
@@ -663,7 +717,9 @@ nplace::~nplace() {}
 
 void* nplace::operator new(size_t)
 {
-	return Places().Take();
+	void* place;
+	Places().Take(&place, 1);
+	return place;
 }
 
 void nplace::operator delete(void* place)

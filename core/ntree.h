@@ -5,9 +5,10 @@
 // subtrees, leaves (ndata) hold short runs of bytes, and position markers
 // (nplace) ride on the leaves and move with the text around them.
 
+#include "core/CList.h"
+
 #include <stddef.h>
 
-class CList;
 class ndata;
 class nplace;
 
@@ -51,6 +52,8 @@ public:
 	virtual nplace* Resolve(int, int);
 
 	void Show(int depth);
+	// The index-th line marker (from 1) in position order, or null.
+	nplace* NthLine(int index);
 
 	nnode* left;
 	nnode* right;
@@ -86,7 +89,12 @@ public:
 	CList* places;
 
 private:
+	ndata(const ndata&) = delete;
+	ndata& operator=(const ndata&) = delete;
 	void RehomeEndMarkers();
+
+	// What places points at.
+	CList fPlaces;
 };
 
 class nplace {

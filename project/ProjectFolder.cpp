@@ -161,6 +161,28 @@ bool CopyIntoProject(const char* file, const char* project)
 	return RunProcess({"cp", "--", file, target}) == 0;
 }
 
+// Without OBJ_DIR the engine names its folder after the processor and the
+// compiler ("objects.x86_64-cc13-release"); "obj.x86" where that is missing.
+static std::string EngineObjects(const char* project)
+{
+	struct stat st;
+	if (stat((std::string(project) + "/obj.x86").c_str(), &st) == 0)
+		return "obj.x86";
+	std::string newest = "obj.x86";
+	time_t newestTime = 0;
+	BDirectory directory(project);
+	BEntry entry;
+	while (directory.GetNextEntry(&entry) == B_OK) {
+		char name[B_FILE_NAME_LENGTH];
+		if (entry.GetName(name) == B_OK && strncmp(name, "objects.", 8) == 0 &&
+		    entry.GetStat(&st) == B_OK && S_ISDIR(st.st_mode) && st.st_mtime >= newestTime) {
+			newest = name;
+			newestTime = st.st_mtime;
+		}
+	}
+	return newest;
+}
+
 BString TargetFolder(const char* project)
 {
 	std::string makefile = std::string(project) + "/makefile";
@@ -175,7 +197,9 @@ BString TargetFolder(const char* project)
 		else if (Assignment(line, "OBJ_DIR", &value))
 			objects = value;
 	}
-	std::string folder = !target.empty() ? target : !objects.empty() ? objects : "obj.x86";
+	std::string folder = !target.empty()    ? target
+	                     : !objects.empty() ? objects
+	                                        : EngineObjects(project);
 	if (folder[0] == '/')
 		return BString(folder.c_str());
 	BString path(project);

@@ -43,8 +43,9 @@ project_result BackupProject(const char* project, const char* folder, const char
 bool CopyIntoProject(const char* file, const char* project);
 
 // The folder the project's makefile puts the built program in: its
-// TARGET_DIR, else its OBJ_DIR, else the engine's "obj.x86", relative to the
-// project unless absolute.
+// TARGET_DIR, else its OBJ_DIR, else the folder the engine names after the
+// processor and compiler (or "obj.x86"), relative to the project unless
+// absolute.
 BString TargetFolder(const char* project);
 
 // The regular files of a folder whose file type is an executable's.

@@ -4,6 +4,7 @@
 #include "project/FileView.h"
 #include "project/ListItem.h"
 #include "project/Process.h"
+#include "project/ProjectFolder.h"
 #include "project/SafeFile.h"
 
 #include "platform/app/RosterPrivate.h"
@@ -24,7 +25,6 @@
 #include <TextControl.h>
 
 #include <atomic>
-#include <ctype.h>
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -191,96 +191,24 @@ void exportwindow::ShowOpenPanel(uint32 what, bool multiple, BRefFilter* filter)
 	openPanel->Show();
 }
 
-static std::string Trimmed(const std::string& text)
-{
-	size_t start = 0;
-	size_t end = text.size();
-	while (start < end && isspace((unsigned char)text[start]))
-		start++;
-	while (end > start && isspace((unsigned char)text[end - 1]))
-		end--;
-	return text.substr(start, end - start);
-}
-
-// The value a makefile line "NAME := value" (or "=") gives a variable.
-static bool MakefileValue(const std::string& line, const char* variable, std::string* value)
-{
-	std::string text = Trimmed(line);
-	size_t length = strlen(variable);
-	if (text.compare(0, length, variable) != 0)
-		return false;
-	std::string rest = Trimmed(text.substr(length));
-	if (rest.compare(0, 2, ":=") == 0)
-		*value = Trimmed(rest.substr(2));
-	else if (rest.compare(0, 1, "=") == 0)
-		*value = Trimmed(rest.substr(1));
-	else
-		return false;
-	return true;
-}
-
-// The newest executable regular file named name in folder.
-static void ConsiderProgram(const std::string& folder, const std::string& name, BPath* best,
-                            time_t* newest)
-{
-	std::string path = folder + "/" + name;
-	struct stat st;
-	if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 0111) == 0)
-		return;
-	if (best->InitCheck() != B_OK || st.st_mtime > *newest) {
-		best->SetTo(path.c_str());
-		*newest = st.st_mtime;
-	}
-}
-
-// The program the makefile engine built: NAME in TARGET_DIR, which is OBJ_DIR
-// unless the makefile says otherwise; without either, in the object folders
-// the engine names after the processor.
+// The program the last build made: in the folder the makefile has the engine
+// put it (where Run starts it), the newest executable there.
 bool exportwindow::FindExecutable(BPath* executable)
 {
 	BPath folder;
 	if (projectFolder.GetPath(&folder) != B_OK)
 		return false;
-	std::string text;
-	BPath makefile(folder.Path(), "makefile");
-	if (ReadWholeFile(makefile.Path(), &text) != B_OK) {
-		makefile.SetTo(folder.Path(), "Makefile");
-		ReadWholeFile(makefile.Path(), &text);
-	}
-	std::string name = "NameThisApp";
-	std::string objects;
-	std::string target;
-	size_t start = 0;
-	while (start < text.size()) {
-		size_t end = text.find('\n', start);
-		if (end == std::string::npos)
-			end = text.size();
-		std::string line = text.substr(start, end - start);
-		MakefileValue(line, "NAME", &name) || MakefileValue(line, "OBJ_DIR", &objects) ||
-		    MakefileValue(line, "TARGET_DIR", &target);
-		start = end + 1;
-	}
-	if (target.empty())
-		target = objects;
-
-	std::vector<std::string> folders;
-	std::string root = folder.Path();
-	if (!target.empty()) {
-		folders.push_back(target[0] == '/' ? target : root + "/" + target);
-	} else {
-		BDirectory directory(root.c_str());
-		BEntry entry;
-		while (directory.GetNextEntry(&entry, true) == B_OK) {
-			char leaf[B_FILE_NAME_LENGTH];
-			if (entry.IsDirectory() && entry.GetName(leaf) == B_OK &&
-			    (strcmp(leaf, "obj.x86") == 0 || strncmp(leaf, "objects.", 8) == 0))
-				folders.push_back(root + "/" + leaf);
-		}
-	}
+	BString target = TargetFolder(folder.Path());
 	time_t newest = 0;
 	executable->Unset();
-	for (const std::string& candidate : folders)
-		ConsiderProgram(candidate, name, executable, &newest);
+	for (const std::string& program : ExecutablesIn(target.String())) {
+		struct stat st;
+		if (stat(program.c_str(), &st) == 0 && (st.st_mode & 0111) != 0 &&
+		    (executable->InitCheck() != B_OK || st.st_mtime > newest)) {
+			executable->SetTo(program.c_str());
+			newest = st.st_mtime;
+		}
+	}
 	return executable->InitCheck() == B_OK;
 }
 

@@ -1,5 +1,6 @@
 #include "search/grepwindow.h"
 
+#include "app/SettingsFolder.h"
 #include "search/SearchCodes.h"
 #include "search/goutputview.h"
 #include "search/gqueryview.h"
@@ -9,7 +10,6 @@
 #include <Button.h>
 #include <CheckBox.h>
 #include <File.h>
-#include <FindDirectory.h>
 #include <Path.h>
 #include <Screen.h>
 #include <StringView.h>
@@ -21,8 +21,7 @@ namespace {
 BPath PrefsPath()
 {
 	BPath path;
-	find_directory(B_USER_SETTINGS_DIRECTORY, &path);
-	path.Append("Vorn/vorn_prefs.tresk");
+	SettingsPath("vorn_prefs.tresk", &path);
 	return path;
 }
 

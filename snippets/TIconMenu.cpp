@@ -10,17 +10,22 @@
 TIconMenu::TIconMenu(BMenu* menu) : BMenuItem(menu), iconBounds(0, 0, 15, 15), icon(NULL)
 {
 	app_info info;
-	if (be_app == NULL || be_app->GetAppInfo(&info) != B_OK)
-		return;
-	BFile file(&info.ref, B_READ_ONLY);
+	if (be_app != NULL && be_app->GetAppInfo(&info) == B_OK)
+		icon = SmallIcon(&info.ref);
+}
+
+BBitmap* TIconMenu::SmallIcon(const entry_ref* ref)
+{
+	BFile file(ref, B_READ_ONLY);
 	BAppFileInfo appInfo(&file);
 	if (file.InitCheck() != B_OK || appInfo.InitCheck() != B_OK)
-		return;
-	icon = new BBitmap(iconBounds, B_CMAP8);
-	if (appInfo.GetIcon(icon, B_MINI_ICON) != B_OK) {
-		delete icon;
-		icon = NULL;
+		return NULL;
+	BBitmap* small = new BBitmap(BRect(0, 0, 15, 15), B_CMAP8);
+	if (appInfo.GetIcon(small, B_MINI_ICON) != B_OK) {
+		delete small;
+		return NULL;
 	}
+	return small;
 }
 
 TIconMenu::~TIconMenu()

@@ -5,10 +5,9 @@
 #include "editor/BMapView.h"
 #include "editor/EditorWindow.h"
 #include "snippets/NSnipMenuItem.h"
+#include "snippets/SnippetStore.h"
 
 #include <Application.h>
-#include <File.h>
-#include <FindDirectory.h>
 #include <Menu.h>
 #include <MenuItem.h>
 #include <Message.h>
@@ -116,36 +115,17 @@ snippetmenu::snippetmenu(const char* name) : BPopUpMenu(name, true, true, B_ITEM
 
 status_t snippetmenu::SnippetPath(BPath* path)
 {
-	status_t status = find_directory(B_USER_SETTINGS_DIRECTORY, path);
-	if (status != B_OK)
-		return status;
-	return path->Append("Vorn/vorn_snippets");
+	return SnippetStore::Path(path);
 }
 
 void snippetmenu::AddUserSnippets()
 {
-	BPath path;
-	if (SnippetPath(&path) != B_OK)
+	SnippetStore::List snippets;
+	if (SnippetStore::Read(&snippets) != B_OK || snippets.empty())
 		return;
-	BFile file(path.Path(), B_READ_ONLY);
-	if (file.InitCheck() != B_OK)
-		return;
-	BMessage snippets;
-	if (snippets.Unflatten(&file) != B_OK)
-		return;
-	bool separated = false;
-	const char* name;
-	type_code type;
-	for (int32 i = 0; snippets.GetInfo(B_STRING_TYPE, i, &name, &type) == B_OK; i++) {
-		const char* code;
-		if (snippets.FindString(name, &code) != B_OK)
-			continue;
-		if (!separated) {
-			user->AddSeparatorItem();
-			separated = true;
-		}
-		user->AddItem(new NSnipMenuItem(name, NULL, code));
-	}
+	user->AddSeparatorItem();
+	for (const auto& snippet : snippets)
+		user->AddItem(new NSnipMenuItem(snippet.first, NULL, snippet.second));
 }
 
 void snippetmenu::Perform(const NSnipMenuItem* item, BLooper* document, BLooper* window)

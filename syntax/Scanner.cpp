@@ -92,6 +92,9 @@ public:
 
 	int32 Find(const char* word, int32 length) const
 	{
+		const uint32 sign = SignOf(word, length);
+		if ((fSigns[sign / 64] & (uint64(1) << (sign % 64))) == 0)
+			return PLAIN_COLOUR;
 		for (uint32 i = HashOf(word, length);; i++) {
 			const Slot& slot = fSlots[i & (kSlots - 1)];
 			if (slot.word == NULL)
@@ -107,7 +110,18 @@ private:
 		int32 length;
 		int32 colour;
 	};
-	static const uint32 kSlots = 1 << 14;
+	static const uint32 kSlots = 1 << 13;
+	static const uint32 kSigns = 1 << 16;
+
+	// A cheap mark of a word (its length and three of its bytes): most words
+	// of a program that are not in the tables have a mark no table word has.
+	static uint32 SignOf(const char* word, int32 length)
+	{
+		const uint32 first = (uchar)word[0], middle = (uchar)word[length / 2],
+		             last = (uchar)word[length - 1];
+		return ((uint32)length * 0x9e37u ^ first * 0x2c1bu ^ middle * 0x5bd1u ^ last * 0x1f3du) &
+		       (kSigns - 1);
+	}
 
 	static uint32 HashOf(const char* word, int32 length)
 	{
@@ -126,6 +140,8 @@ private:
 			if (slot.word == NULL) {
 				slot = {word, length, colour};
 				fCount++;
+				const uint32 sign = SignOf(word, length);
+				fSigns[sign / 64] |= uint64(1) << (sign % 64);
 				return;
 			}
 			if (slot.length == length && memcmp(slot.word, word, length) == 0)
@@ -134,6 +150,7 @@ private:
 	}
 
 	Slot fSlots[kSlots] = {};
+	uint64 fSigns[kSigns / 64] = {};
 	uint32 fCount = 0;
 };
 
@@ -144,9 +161,27 @@ const KeywordIndex& Keywords()
 }
 
 // The colour of a run of one character class that has ended.
+// The colour of a word (length > 0, first byte not 0) once the tables are
+// loaded.
+int32 WordColour(const char* word, int32 length)
+{
+	const int32 colour = Keywords().Find(word, length);
+	if (colour != PLAIN_COLOUR)
+		return colour;
+	// A number starts with a digit, a point or an exponent.
+	const char c = word[0];
+	if (!IsDigit(c) && c != '.' && c != 'e' && c != 'E')
+		return PLAIN_COLOUR;
+	if (IsInteger(word, length))
+		return INTEGER_COLOUR;
+	if (IsFloat(word, length))
+		return FLOAT_COLOUR;
+	return PLAIN_COLOUR;
+}
+
 int32 RunColour(int32 charClass, const char* run, int32 length)
 {
-	return charClass == WORD_CHAR ? QuickCheck(run, length) : BE_COLOUR;
+	return charClass == WORD_CHAR ? WordColour(run, length) : BE_COLOUR;
 }
 
 } // namespace
@@ -262,14 +297,7 @@ int32 QuickCheck(const char* word, int32 length)
 	InitHashTable();
 	if (word == NULL || length <= 0 || word[0] == '\0')
 		return PLAIN_COLOUR;
-	const int32 colour = Keywords().Find(word, length);
-	if (colour != PLAIN_COLOUR)
-		return colour;
-	if (IsInteger(word, length))
-		return INTEGER_COLOUR;
-	if (IsFloat(word, length))
-		return FLOAT_COLOUR;
-	return PLAIN_COLOUR;
+	return WordColour(word, length);
 }
 
 bool IsInteger(const char* word, int32 length)

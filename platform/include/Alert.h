@@ -1,5 +1,6 @@
 #ifndef _ALERT_H
 #define _ALERT_H
+#include <KitHeaderBegin.h>
 
 #include <Window.h>
 
@@ -62,4 +63,5 @@ private:
 	kit::AlertData* fAlertData;
 };
 
+#include <KitHeaderEnd.h>
 #endif

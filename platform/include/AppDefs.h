@@ -1,5 +1,6 @@
 #ifndef _APP_DEFS_H
 #define _APP_DEFS_H
+#include <KitHeaderBegin.h>
 
 // Four-character constants are intended here.
 #pragma GCC system_header
@@ -109,4 +110,5 @@ enum {
 #define B_ARGV_ONLY (0x8)
 #define _B_APP_INFO_RESERVED1_ (0x10000000)
 
+#include <KitHeaderEnd.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _APP_FILE_INFO_H
 #define _APP_FILE_INFO_H
+#include <KitHeaderBegin.h>
 
 #include <Mime.h>
 #include <NodeInfo.h>
@@ -92,4 +93,5 @@ private:
 	status_t fStatus;
 };
 
+#include <KitHeaderEnd.h>
 #endif

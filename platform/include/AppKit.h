@@ -1,3 +1,7 @@
+#ifndef _APP_KIT_H
+#define _APP_KIT_H
+#include <KitHeaderBegin.h>
+
 #include <AppDefs.h>
 #include <Application.h>
 #include <Clipboard.h>
@@ -9,3 +13,6 @@
 #include <MessageRunner.h>
 #include <Messenger.h>
 #include <Roster.h>
+
+#include <KitHeaderEnd.h>
+#endif

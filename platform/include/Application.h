@@ -1,5 +1,6 @@
 #ifndef _APPLICATION_H
 #define _APPLICATION_H
+#include <KitHeaderBegin.h>
 
 #include <AppDefs.h>
 #include <Looper.h>
@@ -82,4 +83,10 @@ private:
 extern BApplication* be_app;
 extern BMessenger be_app_messenger;
 
+#include <KitHeaderEnd.h>
+#endif
+
+// Programs of the platform's era use the whole kit after this header alone.
+#ifndef _KIT_OUTER_LEVEL
+#include <Be.h>
 #endif

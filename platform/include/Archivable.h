@@ -1,5 +1,6 @@
 #ifndef _ARCHIVABLE_H
 #define _ARCHIVABLE_H
+#include <KitHeaderBegin.h>
 
 #include <SupportDefs.h>
 
@@ -34,4 +35,5 @@ BArchivable* instantiate_object(BMessage* from);
 void register_instantiation_func(const char* className, instantiation_func function);
 instantiation_func find_instantiation_func(const char* className);
 
+#include <KitHeaderEnd.h>
 #endif

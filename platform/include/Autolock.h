@@ -1,5 +1,6 @@
 #ifndef _AUTOLOCK_H
 #define _AUTOLOCK_H
+#include <KitHeaderBegin.h>
 
 #include <Locker.h>
 #include <Looper.h>
@@ -34,4 +35,5 @@ private:
 	bool fIsLocked;
 };
 
+#include <KitHeaderEnd.h>
 #endif

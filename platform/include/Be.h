@@ -1,5 +1,6 @@
 #ifndef _BE_H
 #define _BE_H
+#include <KitHeaderBegin.h>
 
 #include <AppKit.h>
 #include <InterfaceKit.h>
@@ -8,4 +9,5 @@
 #include <SupportKit.h>
 #include <TranslationKit.h>
 
+#include <KitHeaderEnd.h>
 #endif

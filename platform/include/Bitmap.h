@@ -1,5 +1,6 @@
 #ifndef _BITMAP_H
 #define _BITMAP_H
+#include <KitHeaderBegin.h>
 
 #include <Archivable.h>
 #include <GraphicsDefs.h>
@@ -78,4 +79,5 @@ private:
 	kit::BitmapData* fData;
 };
 
+#include <KitHeaderEnd.h>
 #endif

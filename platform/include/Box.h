@@ -1,5 +1,6 @@
 #ifndef _BOX_H
 #define _BOX_H
+#include <KitHeaderBegin.h>
 
 #include <View.h>
 
@@ -42,4 +43,5 @@ private:
 	border_style fStyle;
 };
 
+#include <KitHeaderEnd.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _BUTTON_H
 #define _BUTTON_H
+#include <KitHeaderBegin.h>
 
 #include <Control.h>
 
@@ -46,4 +47,5 @@ private:
 	bool fDrawAsDefault;
 };
 
+#include <KitHeaderEnd.h>
 #endif

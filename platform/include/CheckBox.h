@@ -1,5 +1,6 @@
 #ifndef _CHECK_BOX_H
 #define _CHECK_BOX_H
+#include <KitHeaderBegin.h>
 
 #include <Control.h>
 
@@ -28,4 +29,5 @@ private:
 	BCheckBox& operator=(const BCheckBox&);
 };
 
+#include <KitHeaderEnd.h>
 #endif

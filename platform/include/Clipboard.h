@@ -1,5 +1,6 @@
 #ifndef _CLIPBOARD_H
 #define _CLIPBOARD_H
+#include <KitHeaderBegin.h>
 
 #include <Locker.h>
 #include <Messenger.h>
@@ -48,4 +49,5 @@ private:
 
 extern BClipboard* be_clipboard;
 
+#include <KitHeaderEnd.h>
 #endif

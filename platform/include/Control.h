@@ -1,5 +1,6 @@
 #ifndef _CONTROL_H
 #define _CONTROL_H
+#include <KitHeaderBegin.h>
 
 #include <Invoker.h>
 #include <Message.h>
@@ -67,4 +68,5 @@ private:
 	bool fPressedInside;
 };
 
+#include <KitHeaderEnd.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _CURSOR_H
 #define _CURSOR_H
+#include <KitHeaderBegin.h>
 
 #include <Point.h>
 #include <SupportDefs.h>
@@ -75,4 +76,5 @@ extern const BCursor* B_CURSOR_I_BEAM;
 extern const unsigned char B_HAND_CURSOR[];
 extern const unsigned char B_I_BEAM_CURSOR[];
 
+#include <KitHeaderEnd.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _DATA_IO_H
 #define _DATA_IO_H
+#include <KitHeaderBegin.h>
 
 #include <SupportDefs.h>
 
@@ -94,4 +95,5 @@ private:
 	off_t fPosition;
 };
 
+#include <KitHeaderEnd.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _DIRECTORY_H
 #define _DIRECTORY_H
+#include <KitHeaderBegin.h>
 
 #include <EntryList.h>
 #include <Node.h>
@@ -54,4 +55,5 @@ private:
 
 status_t create_directory(const char* path, mode_t mode);
 
+#include <KitHeaderEnd.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _ENTRY_H
 #define _ENTRY_H
+#include <KitHeaderBegin.h>
 
 #include <Statable.h>
 #include <SupportDefs.h>
@@ -78,4 +79,5 @@ private:
 status_t get_ref_for_path(const char* path, entry_ref* ref);
 bool operator<(const entry_ref& a, const entry_ref& b);
 
+#include <KitHeaderEnd.h>
 #endif

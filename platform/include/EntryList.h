@@ -1,5 +1,6 @@
 #ifndef _ENTRY_LIST_H
 #define _ENTRY_LIST_H
+#include <KitHeaderBegin.h>
 
 #include <SupportDefs.h>
 
@@ -22,4 +23,5 @@ public:
 	virtual int32 CountEntries() = 0;
 };
 
+#include <KitHeaderEnd.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _ERRORS_H
 #define _ERRORS_H
+#include <KitHeaderBegin.h>
 
 #include <limits.h>
 
@@ -127,4 +128,5 @@ enum { B_NO_TRANSLATOR = B_TRANSLATION_ERROR_BASE + 1, B_ILLEGAL_DATA };
 // Interface kit errors.
 enum { B_BAD_VIEW = B_INTERFACE_ERROR_BASE };
 
+#include <KitHeaderEnd.h>
 #endif

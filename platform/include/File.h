@@ -1,5 +1,6 @@
 #ifndef _FILE_H
 #define _FILE_H
+#include <KitHeaderBegin.h>
 
 #include <DataIO.h>
 #include <Node.h>
@@ -42,4 +43,5 @@ private:
 	uint32 fMode;
 };
 
+#include <KitHeaderEnd.h>
 #endif

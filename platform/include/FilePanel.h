@@ -1,5 +1,6 @@
 #ifndef _FILE_PANEL_H
 #define _FILE_PANEL_H
+#include <KitHeaderBegin.h>
 
 #include <Entry.h>
 #include <Messenger.h>
@@ -77,4 +78,5 @@ private:
 	kit::FilePanelWindow* fWindow;
 };
 
+#include <KitHeaderEnd.h>
 #endif

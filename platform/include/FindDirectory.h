@@ -1,5 +1,6 @@
 #ifndef _FIND_DIRECTORY_H
 #define _FIND_DIRECTORY_H
+#include <KitHeaderBegin.h>
 
 #include <SupportDefs.h>
 
@@ -111,4 +112,5 @@ status_t find_directory(directory_which which, BPath* path, bool createIt = fals
                         BVolume* volume = NULL);
 #endif
 
+#include <KitHeaderEnd.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _FLATTENABLE_H
 #define _FLATTENABLE_H
+#include <KitHeaderBegin.h>
 
 #include <SupportDefs.h>
 
@@ -16,4 +17,5 @@ public:
 	virtual status_t Unflatten(type_code code, const void* buffer, ssize_t numBytes) = 0;
 };
 
+#include <KitHeaderEnd.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _FONT_H
 #define _FONT_H
+#include <KitHeaderBegin.h>
 
 #include <InterfaceDefs.h>
 #include <Rect.h>
@@ -211,4 +212,5 @@ status_t get_font_style(font_family family, int32 index, font_style* name, uint1
                         uint32* flags = NULL);
 bool update_font_families(bool checkOnly);
 
+#include <KitHeaderEnd.h>
 #endif

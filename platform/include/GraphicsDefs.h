@@ -1,5 +1,6 @@
 #ifndef _GRAPHICS_DEFS_H
 #define _GRAPHICS_DEFS_H
+#include <KitHeaderBegin.h>
 
 #include <SupportDefs.h>
 
@@ -152,6 +153,15 @@ typedef enum {
 	B_YUV420 = 0x4024,
 	B_YUV9 = 0x402C,
 	B_YUV12 = 0x402D,
+
+	// The first releases' names.
+	B_MONOCHROME_1_BIT = B_GRAY1,
+	B_GRAYSCALE_8_BIT = B_GRAY8,
+	B_COLOR_8_BIT = B_CMAP8,
+	B_RGB_32_BIT = B_RGB32,
+	B_RGB_16_BIT = B_RGB15,
+	B_BIG_RGB_32_BIT = B_RGB32_BIG,
+	B_BIG_RGB_16_BIT = B_RGB15_BIG,
 } color_space;
 
 // Bytes per pixel and per row group; returns B_BAD_VALUE for unknown spaces.
@@ -225,4 +235,5 @@ enum {
 	B_8_BIT_640x400 = 0x01000000,
 };
 
+#include <KitHeaderEnd.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _HANDLER_H
 #define _HANDLER_H
+#include <KitHeaderBegin.h>
 
 #include <Archivable.h>
 #include <SupportDefs.h>
@@ -83,4 +84,5 @@ private:
 	Observers* fObservers;
 };
 
+#include <KitHeaderEnd.h>
 #endif

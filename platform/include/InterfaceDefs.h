@@ -1,5 +1,6 @@
 #ifndef _INTERFACE_DEFS_H
 #define _INTERFACE_DEFS_H
+#include <KitHeaderBegin.h>
 
 #include <GraphicsDefs.h>
 #include <OS.h>
@@ -263,4 +264,5 @@ bool focus_follows_mouse();
 mode_mouse mouse_mode();
 void set_mouse_mode(mode_mouse mode);
 
+#include <KitHeaderEnd.h>
 #endif

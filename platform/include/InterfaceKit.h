@@ -1,5 +1,6 @@
 #ifndef _INTERFACE_KIT_H
 #define _INTERFACE_KIT_H
+#include <KitHeaderBegin.h>
 
 #include <Alert.h>
 #include <Beep.h>
@@ -38,4 +39,5 @@
 #include <View.h>
 #include <Window.h>
 
+#include <KitHeaderEnd.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _INVOKER_H
 #define _INVOKER_H
+#include <KitHeaderBegin.h>
 
 #include <AppDefs.h>
 #include <Messenger.h>
@@ -56,4 +57,5 @@ private:
 	bool fNotifyCalled;
 };
 
+#include <KitHeaderEnd.h>
 #endif

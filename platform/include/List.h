@@ -1,5 +1,6 @@
 #ifndef _BE_LIST_H
 #define _BE_LIST_H
+#include <KitHeaderBegin.h>
 
 #include <SupportDefs.h>
 
@@ -54,4 +55,5 @@ private:
 	int32 fBlockSize;
 };
 
+#include <KitHeaderEnd.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _LIST_ITEM_H
 #define _LIST_ITEM_H
+#include <KitHeaderBegin.h>
 
 #include <Archivable.h>
 #include <Rect.h>
@@ -49,4 +50,5 @@ private:
 	bool fExpanded;
 };
 
+#include <KitHeaderEnd.h>
 #endif

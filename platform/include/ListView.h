@@ -1,5 +1,6 @@
 #ifndef _LIST_VIEW_H
 #define _LIST_VIEW_H
+#include <KitHeaderBegin.h>
 
 #include <Invoker.h>
 #include <List.h>
@@ -121,4 +122,5 @@ private:
 	int32 fTrackIndex;
 };
 
+#include <KitHeaderEnd.h>
 #endif

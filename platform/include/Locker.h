@@ -1,5 +1,6 @@
 #ifndef _LOCKER_H
 #define _LOCKER_H
+#include <KitHeaderBegin.h>
 
 #include <OS.h>
 #include <SupportDefs.h>
@@ -35,4 +36,5 @@ private:
 	Data* fData;
 };
 
+#include <KitHeaderEnd.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _LOOPER_H
 #define _LOOPER_H
+#include <KitHeaderBegin.h>
 
 #include <Handler.h>
 #include <List.h>
@@ -98,4 +99,10 @@ private:
 	Data* fData;
 };
 
+#include <KitHeaderEnd.h>
+#endif
+
+// Programs of the platform's era use the whole kit after this header alone.
+#ifndef _KIT_OUTER_LEVEL
+#include <Be.h>
 #endif

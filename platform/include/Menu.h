@@ -1,5 +1,6 @@
 #ifndef _MENU_H
 #define _MENU_H
+#include <KitHeaderBegin.h>
 
 #include <InterfaceDefs.h>
 #include <List.h>
@@ -118,4 +119,5 @@ private:
 	kit::MenuData* fMenuData;
 };
 
+#include <KitHeaderEnd.h>
 #endif

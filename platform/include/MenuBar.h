@@ -1,5 +1,6 @@
 #ifndef _MENU_BAR_H
 #define _MENU_BAR_H
+#include <KitHeaderBegin.h>
 
 #include <Menu.h>
 
@@ -34,4 +35,5 @@ private:
 	menu_bar_border fBorder;
 };
 
+#include <KitHeaderEnd.h>
 #endif

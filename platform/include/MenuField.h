@@ -1,5 +1,6 @@
 #ifndef _MENU_FIELD_H
 #define _MENU_FIELD_H
+#include <KitHeaderBegin.h>
 
 #include <Menu.h>
 #include <View.h>
@@ -60,4 +61,5 @@ private:
 	bool fFixedSize;
 };
 
+#include <KitHeaderEnd.h>
 #endif

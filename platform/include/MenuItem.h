@@ -1,5 +1,6 @@
 #ifndef _MENU_ITEM_H
 #define _MENU_ITEM_H
+#include <KitHeaderBegin.h>
 
 #include <Archivable.h>
 #include <Invoker.h>
@@ -74,4 +75,5 @@ private:
 
 #include <SeparatorItem.h>
 
+#include <KitHeaderEnd.h>
 #endif

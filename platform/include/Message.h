@@ -1,5 +1,6 @@
 #ifndef _MESSAGE_H
 #define _MESSAGE_H
+#include <KitHeaderBegin.h>
 
 #include <AppDefs.h>
 #include <OS.h>
@@ -310,4 +311,5 @@ private:
 	Data* fData;
 };
 
+#include <KitHeaderEnd.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _MESSAGE_FILTER_H
 #define _MESSAGE_FILTER_H
+#include <KitHeaderBegin.h>
 
 #include <Handler.h>
 #include <SupportDefs.h>
@@ -54,4 +55,5 @@ private:
 	filter_hook fFilterFunction;
 };
 
+#include <KitHeaderEnd.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _MESSAGE_QUEUE_H
 #define _MESSAGE_QUEUE_H
+#include <KitHeaderBegin.h>
 
 #include <Message.h>
 #include <SupportDefs.h>
@@ -44,4 +45,5 @@ private:
 	Data* fData;
 };
 
+#include <KitHeaderEnd.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _MESSAGE_RUNNER_H
 #define _MESSAGE_RUNNER_H
+#include <KitHeaderBegin.h>
 
 #include <Messenger.h>
 #include <SupportDefs.h>
@@ -41,4 +42,5 @@ private:
 	State* fState;
 };
 
+#include <KitHeaderEnd.h>
 #endif

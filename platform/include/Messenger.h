@@ -1,5 +1,6 @@
 #ifndef _MESSENGER_H
 #define _MESSENGER_H
+#include <KitHeaderBegin.h>
 
 #include <Message.h>
 #include <OS.h>
@@ -55,4 +56,5 @@ private:
 	int32 fHandlerToken;
 };
 
+#include <KitHeaderEnd.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _MIME_H
 #define _MIME_H
+#include <KitHeaderBegin.h>
 
 #include <StorageDefs.h>
 #include <SupportDefs.h>
@@ -17,4 +18,10 @@ enum app_verb { B_OPEN = 0 };
 
 #include <MimeType.h>
 
+#include <KitHeaderEnd.h>
+#endif
+
+// Programs of the platform's era use the whole kit after this header alone.
+#ifndef _KIT_OUTER_LEVEL
+#include <Be.h>
 #endif

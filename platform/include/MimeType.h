@@ -1,5 +1,6 @@
 #ifndef _MIME_TYPE_H
 #define _MIME_TYPE_H
+#include <KitHeaderBegin.h>
 
 #include <StorageDefs.h>
 #include <SupportDefs.h>
@@ -38,4 +39,5 @@ private:
 	status_t fStatus;
 };
 
+#include <KitHeaderEnd.h>
 #endif

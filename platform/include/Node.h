@@ -1,5 +1,6 @@
 #ifndef _NODE_H
 #define _NODE_H
+#include <KitHeaderBegin.h>
 
 #include <Statable.h>
 #include <StorageDefs.h>
@@ -90,4 +91,5 @@ private:
 	bool fLocked;
 };
 
+#include <KitHeaderEnd.h>
 #endif

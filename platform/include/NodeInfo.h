@@ -1,5 +1,6 @@
 #ifndef _NODE_INFO_H
 #define _NODE_INFO_H
+#include <KitHeaderBegin.h>
 
 #include <Mime.h>
 #include <Node.h>
@@ -38,4 +39,5 @@ private:
 	status_t fStatus;
 };
 
+#include <KitHeaderEnd.h>
 #endif

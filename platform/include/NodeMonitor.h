@@ -1,5 +1,6 @@
 #ifndef _NODE_MONITOR_H
 #define _NODE_MONITOR_H
+#include <KitHeaderBegin.h>
 
 #include <Node.h>
 #include <SupportDefs.h>
@@ -44,4 +45,5 @@ status_t watch_node(const node_ref* node, uint32 flags, const BHandler* handler,
 status_t stop_watching(BMessenger target);
 status_t stop_watching(const BHandler* handler, const BLooper* looper = NULL);
 
+#include <KitHeaderEnd.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _OS_H
 #define _OS_H
+#include <KitHeaderBegin.h>
 
 #include <SupportDefs.h>
 
@@ -161,4 +162,5 @@ void debugger(const char* message);
 }
 #endif
 
+#include <KitHeaderEnd.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _PATH_H
 #define _PATH_H
+#include <KitHeaderBegin.h>
 
 #include <StorageDefs.h>
 #include <SupportDefs.h>
@@ -49,4 +50,10 @@ private:
 	status_t fStatus;
 };
 
+#include <KitHeaderEnd.h>
+#endif
+
+// Programs of the platform's era use the whole kit after this header alone.
+#ifndef _KIT_OUTER_LEVEL
+#include <Be.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _PICTURE_H
 #define _PICTURE_H
+#include <KitHeaderBegin.h>
 
 #include <Archivable.h>
 #include <InterfaceDefs.h>
@@ -39,4 +40,5 @@ private:
 	kit::PictureData* fData;
 };
 
+#include <KitHeaderEnd.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _PICTURE_BUTTON_H
 #define _PICTURE_BUTTON_H
+#include <KitHeaderBegin.h>
 
 #include <Control.h>
 #include <Picture.h>
@@ -52,4 +53,5 @@ private:
 	uint32 fBehavior;
 };
 
+#include <KitHeaderEnd.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _POINT_H
 #define _POINT_H
+#include <KitHeaderBegin.h>
 
 #include <SupportDefs.h>
 
@@ -52,4 +53,5 @@ public:
 
 extern const BPoint B_ORIGIN;
 
+#include <KitHeaderEnd.h>
 #endif

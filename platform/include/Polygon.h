@@ -1,5 +1,6 @@
 #ifndef _POLYGON_H
 #define _POLYGON_H
+#include <KitHeaderBegin.h>
 
 #include <Rect.h>
 
@@ -33,4 +34,5 @@ private:
 	BPoint* fPoints;
 };
 
+#include <KitHeaderEnd.h>
 #endif

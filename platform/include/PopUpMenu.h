@@ -1,5 +1,6 @@
 #ifndef _POP_UP_MENU_H
 #define _POP_UP_MENU_H
+#include <KitHeaderBegin.h>
 
 #include <Menu.h>
 
@@ -40,4 +41,5 @@ private:
 	bool fUseWhere;
 };
 
+#include <KitHeaderEnd.h>
 #endif

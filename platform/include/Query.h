@@ -1,5 +1,6 @@
 #ifndef _QUERY_H
 #define _QUERY_H
+#include <KitHeaderBegin.h>
 
 #include <EntryList.h>
 #include <SupportDefs.h>
@@ -78,4 +79,5 @@ private:
 	Private* fPrivate;
 };
 
+#include <KitHeaderEnd.h>
 #endif

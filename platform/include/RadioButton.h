@@ -1,5 +1,6 @@
 #ifndef _RADIO_BUTTON_H
 #define _RADIO_BUTTON_H
+#include <KitHeaderBegin.h>
 
 #include <Control.h>
 
@@ -31,4 +32,5 @@ private:
 	BRadioButton& operator=(const BRadioButton&);
 };
 
+#include <KitHeaderEnd.h>
 #endif

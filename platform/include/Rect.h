@@ -1,5 +1,6 @@
 #ifndef _RECT_H
 #define _RECT_H
+#include <KitHeaderBegin.h>
 
 #include <Point.h>
 #include <Size.h>
@@ -201,4 +202,5 @@ public:
 	}
 };
 
+#include <KitHeaderEnd.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _REF_FILTER_H
 #define _REF_FILTER_H
+#include <KitHeaderBegin.h>
 
 #include <SupportDefs.h>
 
@@ -16,4 +17,5 @@ public:
 	                    const char* mimeType) = 0;
 };
 
+#include <KitHeaderEnd.h>
 #endif

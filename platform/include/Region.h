@@ -1,5 +1,6 @@
 #ifndef _REGION_H
 #define _REGION_H
+#include <KitHeaderBegin.h>
 
 #include <Rect.h>
 
@@ -71,4 +72,5 @@ private:
 	clipping_rect fBounds;
 };
 
+#include <KitHeaderEnd.h>
 #endif

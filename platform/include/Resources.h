@@ -1,5 +1,6 @@
 #ifndef _RESOURCES_H
 #define _RESOURCES_H
+#include <KitHeaderBegin.h>
 
 #include <SupportDefs.h>
 
@@ -63,4 +64,5 @@ private:
 	Private* fPrivate;
 };
 
+#include <KitHeaderEnd.h>
 #endif

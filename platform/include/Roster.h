@@ -1,5 +1,6 @@
 #ifndef _ROSTER_H
 #define _ROSTER_H
+#include <KitHeaderBegin.h>
 
 #include <AppDefs.h>
 #include <Entry.h>
@@ -71,4 +72,5 @@ private:
 
 extern const BRoster* be_roster;
 
+#include <KitHeaderEnd.h>
 #endif

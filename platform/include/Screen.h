@@ -1,5 +1,6 @@
 #ifndef _SCREEN_H
 #define _SCREEN_H
+#include <KitHeaderBegin.h>
 
 #include <GraphicsDefs.h>
 #include <Rect.h>
@@ -46,4 +47,5 @@ private:
 	int32 fID;
 };
 
+#include <KitHeaderEnd.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _SCROLL_BAR_H
 #define _SCROLL_BAR_H
+#include <KitHeaderBegin.h>
 
 #include <View.h>
 
@@ -73,4 +74,5 @@ private:
 	Tracking* fTracking;
 };
 
+#include <KitHeaderEnd.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _SCROLL_VIEW_H
 #define _SCROLL_VIEW_H
+#include <KitHeaderBegin.h>
 
 #include <ScrollBar.h>
 
@@ -46,4 +47,5 @@ private:
 	bool fHighlighted;
 };
 
+#include <KitHeaderEnd.h>
 #endif

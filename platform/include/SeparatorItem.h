@@ -1,5 +1,6 @@
 #ifndef _SEPARATOR_ITEM_H
 #define _SEPARATOR_ITEM_H
+#include <KitHeaderBegin.h>
 
 #include <MenuItem.h>
 
@@ -16,4 +17,5 @@ protected:
 	virtual void Draw();
 };
 
+#include <KitHeaderEnd.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _SIZE_H
 #define _SIZE_H
+#include <KitHeaderBegin.h>
 
 #include <SupportDefs.h>
 
@@ -39,4 +40,5 @@ public:
 	bool operator!=(const BSize& other) const { return !(*this == other); }
 };
 
+#include <KitHeaderEnd.h>
 #endif

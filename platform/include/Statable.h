@@ -1,5 +1,6 @@
 #ifndef _STATABLE_H
 #define _STATABLE_H
+#include <KitHeaderBegin.h>
 
 #include <SupportDefs.h>
 
@@ -32,4 +33,5 @@ public:
 	status_t GetVolume(BVolume* volume) const;
 };
 
+#include <KitHeaderEnd.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _STORAGE_DEFS_H
 #define _STORAGE_DEFS_H
+#include <KitHeaderBegin.h>
 
 #include <fcntl.h>
 #include <limits.h>
@@ -28,4 +29,5 @@ enum node_flavor {
 	B_ANY_NODE = 0x07
 };
 
+#include <KitHeaderEnd.h>
 #endif

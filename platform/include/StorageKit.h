@@ -1,5 +1,6 @@
 #ifndef _STORAGE_KIT_H
 #define _STORAGE_KIT_H
+#include <KitHeaderBegin.h>
 
 #include <AppFileInfo.h>
 #include <Directory.h>
@@ -21,4 +22,5 @@
 #include <Volume.h>
 #include <VolumeRoster.h>
 
+#include <KitHeaderEnd.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _B_STRING_H
 #define _B_STRING_H
+#include <KitHeaderBegin.h>
 
 #include <SupportDefs.h>
 
@@ -199,4 +200,5 @@ int ICompare(const BString& a, const BString& b);
 int Compare(const BString* a, const BString* b);
 int ICompare(const BString* a, const BString* b);
 
+#include <KitHeaderEnd.h>
 #endif

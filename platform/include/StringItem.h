@@ -1,5 +1,6 @@
 #ifndef _STRING_ITEM_H
 #define _STRING_ITEM_H
+#include <KitHeaderBegin.h>
 
 #include <ListItem.h>
 
@@ -29,4 +30,5 @@ private:
 	float fBaselineOffset;
 };
 
+#include <KitHeaderEnd.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _STRING_VIEW_H
 #define _STRING_VIEW_H
+#include <KitHeaderBegin.h>
 
 #include <View.h>
 
@@ -31,4 +32,5 @@ private:
 	alignment fAlign;
 };
 
+#include <KitHeaderEnd.h>
 #endif

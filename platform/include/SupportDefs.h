@@ -1,5 +1,6 @@
 #ifndef _SUPPORT_DEFS_H
 #define _SUPPORT_DEFS_H
+#include <KitHeaderBegin.h>
 
 #include <Errors.h>
 
@@ -96,4 +97,16 @@ static inline int32 count_utf8_chars(const char* text, int32 length)
 
 #define B_EMPTY_STRING ""
 
+// Older spellings programs of the platform use.
+#ifndef TRUE
+#define TRUE 1
+#endif
+#ifndef FALSE
+#define FALSE 0
+#endif
+#define _EXPORT
+#define _IMPORT
+#define _PACKED __attribute__((packed))
+
+#include <KitHeaderEnd.h>
 #endif

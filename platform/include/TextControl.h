@@ -1,5 +1,6 @@
 #ifndef _TEXT_CONTROL_H
 #define _TEXT_CONTROL_H
+#include <KitHeaderBegin.h>
 
 #include <Control.h>
 #include <TextView.h>
@@ -62,4 +63,5 @@ private:
 	bool fNavigableWhenEnabled;
 };
 
+#include <KitHeaderEnd.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _TEXT_VIEW_H
 #define _TEXT_VIEW_H
+#include <KitHeaderBegin.h>
 
 #include <Font.h>
 #include <GraphicsDefs.h>
@@ -176,4 +177,5 @@ private:
 	kit::TextViewData* fData;
 };
 
+#include <KitHeaderEnd.h>
 #endif

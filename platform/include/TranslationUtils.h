@@ -1,5 +1,6 @@
 #ifndef _TRANSLATION_UTILS_H
 #define _TRANSLATION_UTILS_H
+#include <KitHeaderBegin.h>
 
 #include <SupportDefs.h>
 
@@ -24,4 +25,5 @@ private:
 	BTranslationUtils();
 };
 
+#include <KitHeaderEnd.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _TYPE_CONSTANTS_H
 #define _TYPE_CONSTANTS_H
+#include <KitHeaderBegin.h>
 
 // Four-character constants are intended here.
 #pragma GCC system_header
@@ -58,4 +59,5 @@ enum {
 	B_ASCII_TYPE = 'TEXT'
 };
 
+#include <KitHeaderEnd.h>
 #endif

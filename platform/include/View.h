@@ -1,5 +1,6 @@
 #ifndef _VIEW_H
 #define _VIEW_H
+#include <KitHeaderBegin.h>
 
 #include <Font.h>
 #include <GraphicsDefs.h>
@@ -295,4 +296,10 @@ private:
 	kit::ViewData* fData;
 };
 
+#include <KitHeaderEnd.h>
+#endif
+
+// Programs of the platform's era use the whole kit after this header alone.
+#ifndef _KIT_OUTER_LEVEL
+#include <Be.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _VOLUME_H
 #define _VOLUME_H
+#include <KitHeaderBegin.h>
 
 #include <StorageDefs.h>
 #include <SupportDefs.h>
@@ -48,4 +49,5 @@ private:
 	status_t fStatus;
 };
 
+#include <KitHeaderEnd.h>
 #endif

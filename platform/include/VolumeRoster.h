@@ -1,5 +1,6 @@
 #ifndef _VOLUME_ROSTER_H
 #define _VOLUME_ROSTER_H
+#include <KitHeaderBegin.h>
 
 #include <SupportDefs.h>
 #include <Volume.h>
@@ -19,4 +20,5 @@ private:
 	int32 fIndex;
 };
 
+#include <KitHeaderEnd.h>
 #endif

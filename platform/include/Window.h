@@ -1,5 +1,6 @@
 #ifndef _WINDOW_H
 #define _WINDOW_H
+#include <KitHeaderBegin.h>
 
 #include <GraphicsDefs.h>
 #include <InterfaceDefs.h>
@@ -214,4 +215,10 @@ private:
 	kit::WindowData* fData;
 };
 
+#include <KitHeaderEnd.h>
+#endif
+
+// Programs of the platform's era use the whole kit after this header alone.
+#ifndef _KIT_OUTER_LEVEL
+#include <Be.h>
 #endif

@@ -1,5 +1,6 @@
 #ifndef _FS_ATTR_H
 #define _FS_ATTR_H
+#include <KitHeaderBegin.h>
 
 #include <SupportDefs.h>
 
@@ -10,4 +11,5 @@ typedef struct attr_info {
 	off_t size;
 } attr_info;
 
+#include <KitHeaderEnd.h>
 #endif

@@ -126,8 +126,14 @@ void BMenuBar::ResizeToPreferred()
 {
 	float width, height;
 	GetPreferredSize(&width, &height);
-	// A bar across its window keeps its width and takes the height of its items.
-	if (Layout() == B_ITEMS_IN_ROW && (ResizingMode() & 0x0f0f) == (B_FOLLOW_LEFT_RIGHT & 0x0f0f))
+	// A bar across its parent (or window) spans it, however narrow its frame
+	// was made, and takes the height of its items.
+	if (Layout() == B_ITEMS_IN_ROW && (ResizingMode() & 0x0f0f) == (B_FOLLOW_LEFT_RIGHT & 0x0f0f)) {
 		width = Bounds().Width();
+		if (Parent() != NULL)
+			width = Parent()->Bounds().Width() - Frame().left;
+		else if (Window() != NULL)
+			width = Window()->Bounds().Width() - Frame().left;
+	}
 	ResizeTo(width, height);
 }

@@ -1,12 +1,16 @@
 #include <Picture.h>
 
+#include <Bitmap.h>
 #include <DataIO.h>
 #include <Message.h>
 #include <View.h>
 
 #include "platform/interface/PictureData.h"
 
+#include <math.h>
 #include <string.h>
+
+#include <algorithm>
 
 namespace kit {
 
@@ -148,7 +152,59 @@ void PlayPolygon(BView* view, const PictureOp& op, BPoint offset)
 		view->StrokePolygon(points.data(), (int32)points.size(), op.v[0] != 0);
 }
 
+// The width and height of a recorded bitmap, or false when its text does not
+// hold exactly that many pixels.
+bool BitmapSize(const std::string& text, uint32* width, uint32* height)
+{
+	if (text.size() < 8)
+		return false;
+	memcpy(width, text.data(), 4);
+	memcpy(height, text.data() + 4, 4);
+	if (*width == 0 || *height == 0 || *width > 0x8000 || *height > 0x8000)
+		return false;
+	return text.size() - 8 == (uint64)*width * *height * 4;
+}
+
+void PlayBitmap(BView* view, const PictureOp& op, BRect destination)
+{
+	uint32 width, height;
+	if (!BitmapSize(op.text, &width, &height))
+		return;
+	BBitmap bitmap(BRect(0, 0, width - 1, height - 1), B_RGBA32);
+	if (bitmap.InitCheck() != B_OK)
+		return;
+	const char* rows = op.text.data() + 8;
+	for (uint32 y = 0; y < height; y++)
+		memcpy((char*)bitmap.Bits() + y * bitmap.BytesPerRow(), rows + y * width * 4, width * 4);
+	view->DrawBitmap(&bitmap, bitmap.Bounds(), destination);
+}
+
 } // namespace
+
+void PictureData::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination)
+{
+	BBitmap pixels(bitmap->Bounds(), B_RGBA32);
+	if (pixels.InitCheck() != B_OK || pixels.ImportBits(bitmap) != B_OK)
+		return;
+	BRect bounds = bitmap->Bounds();
+	int32 left = std::max<int32>((int32)floorf(source.left - bounds.left), 0);
+	int32 top = std::max<int32>((int32)floorf(source.top - bounds.top), 0);
+	int32 right = std::min<int32>((int32)floorf(source.right - bounds.left), bounds.IntegerWidth());
+	int32 bottom =
+	    std::min<int32>((int32)floorf(source.bottom - bounds.top), bounds.IntegerHeight());
+	if (right < left || bottom < top)
+		return;
+	uint32 width = right - left + 1, height = bottom - top + 1;
+	PictureOp op = MakeOp(PictureOp::kDrawBitmap, destination.left, destination.top,
+	                      destination.right, destination.bottom);
+	op.text.append((const char*)&width, 4);
+	op.text.append((const char*)&height, 4);
+	for (int32 y = top; y <= bottom; y++) {
+		const char* row = (const char*)pixels.Bits() + y * pixels.BytesPerRow() + left * 4;
+		op.text.append(row, width * 4);
+	}
+	Add(op);
+}
 
 void PictureData::Play(BView* view, BPoint offset) const
 {
@@ -220,6 +276,9 @@ void PictureData::Play(BView* view, BPoint offset) const
 			case PictureOp::kFillPolygon:
 				PlayPolygon(view, op, offset);
 				break;
+			case PictureOp::kDrawBitmap:
+				PlayBitmap(view, op, rect);
+				break;
 			case PictureOp::kKindCount:
 				break;
 		}
@@ -272,6 +331,9 @@ status_t PictureData::Unflatten(const char* data, size_t size)
 		op.kind = (PictureOp::Kind)kind;
 		op.text.resize(length);
 		if (length > 0 && !reader.Get(&op.text[0], length))
+			return B_BAD_DATA;
+		uint32 width, height;
+		if (op.kind == PictureOp::kDrawBitmap && !BitmapSize(op.text, &width, &height))
 			return B_BAD_DATA;
 		ops.push_back(std::move(op));
 	}

@@ -13,6 +13,8 @@
 
 class BView;
 
+class BBitmap;
+
 namespace kit {
 
 struct PictureOp {
@@ -37,6 +39,7 @@ struct PictureOp {
 		kDrawString,
 		kStrokePolygon,
 		kFillPolygon,
+		kDrawBitmap,
 		kKindCount
 	};
 
@@ -66,6 +69,9 @@ public:
 	void DrawString(const char* text, int32 length, BPoint where);
 	// The points go into the op's text; v[0] tells whether it is closed.
 	void Polygon(PictureOp::Kind kind, const BPoint* points, int32 count, bool closed);
+	// The source pixels go into the op's text (width, height, then B_RGBA32
+	// rows); v[0..3] is the destination.
+	void DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination);
 
 	// Replays the instructions into view, in view coordinates shifted by offset.
 	void Play(BView* view, BPoint offset = BPoint(0, 0)) const;

@@ -66,12 +66,16 @@ status_t BScreen::WaitForRetrace(bigtime_t timeout)
 
 uint8 BScreen::IndexForColor(rgb_color color)
 {
-	return kit::IndexForColor(color);
+	return IndexForColor(color.red, color.green, color.blue, color.alpha);
 }
 
+// Alpha plays no part: only the transparent colour itself is transparent.
 uint8 BScreen::IndexForColor(uint8 red, uint8 green, uint8 blue, uint8 alpha)
 {
-	return kit::IndexForColor(red, green, blue, alpha);
+	if (red == B_TRANSPARENT_COLOR.red && green == B_TRANSPARENT_COLOR.green &&
+	    blue == B_TRANSPARENT_COLOR.blue)
+		return B_TRANSPARENT_MAGIC_CMAP8;
+	return kit::IndexForColor(red, green, blue, 255);
 }
 
 rgb_color BScreen::ColorForIndex(uint8 index)

@@ -1280,9 +1280,13 @@ void BView::DrawBitmap(const BBitmap* bitmap, BRect destination)
 
 void BView::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination)
 {
-	// Pictures keep no pixels: a bitmap drawn while recording is left out.
 	if (bitmap == NULL || bitmap->InitCheck() != B_OK || !source.IsValid() ||
-	    !destination.IsValid() || Recording(fData)) {
+	    !destination.IsValid()) {
+		return;
+	}
+	// While a picture is open it keeps a copy of the pixels.
+	if (kit::PictureData* picture = fData->Recording()) {
+		picture->DrawBitmap(bitmap, source, destination);
 		return;
 	}
 	kit::BitmapData* data = kit::BitmapData::Of(bitmap);

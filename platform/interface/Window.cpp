@@ -351,6 +351,9 @@ void BWindow::_Init(BRect frame, const char* title, window_look look, window_fee
 	AddShortcut('A', B_COMMAND_KEY, new BMessage(B_SELECT_ALL), NULL);
 	if ((flags & B_NOT_CLOSABLE) == 0)
 		AddShortcut('W', B_COMMAND_KEY, new BMessage(B_QUIT_REQUESTED), this);
+	// Command+Q quits the application unless the program takes the key itself.
+	if (be_app != NULL)
+		AddShortcut('Q', B_COMMAND_KEY, new BMessage(B_QUIT_REQUESTED), be_app);
 }
 
 BWindow::~BWindow()
@@ -629,7 +632,10 @@ void BWindow::_KeyDown(BMessage* message)
 				BHandler* target = shortcut.target;
 				if (target == nullptr)
 					target = fData->focus != nullptr ? (BHandler*)fData->focus : (BHandler*)this;
-				PostMessage(shortcut.message, target);
+				if (target->Looper() == this)
+					PostMessage(shortcut.message, target);
+				else
+					BMessenger(target).SendMessage(shortcut.message);
 				return;
 			}
 		}

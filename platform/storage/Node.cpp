@@ -194,9 +194,10 @@ static int open_node_flags(const char* path)
 	return O_RDONLY | O_NONBLOCK | O_NOCTTY;
 }
 
+// A node is the entry itself: a link is never traversed.
 status_t BNode::SetTo(const entry_ref* ref)
 {
-	BEntry entry(ref, true);
+	BEntry entry(ref, false);
 	if (entry.InitCheck() != B_OK) {
 		return _Fail(entry.InitCheck());
 	}
@@ -222,7 +223,7 @@ status_t BNode::SetTo(const BEntry* entry)
 
 status_t BNode::SetTo(const char* path)
 {
-	BEntry entry(path, true);
+	BEntry entry(path, false);
 	if (entry.InitCheck() != B_OK) {
 		return _Fail(entry.InitCheck());
 	}
@@ -231,7 +232,7 @@ status_t BNode::SetTo(const char* path)
 
 status_t BNode::SetTo(const BDirectory* dir, const char* path)
 {
-	BEntry entry(dir, path, true);
+	BEntry entry(dir, path, false);
 	if (entry.InitCheck() != B_OK) {
 		return _Fail(entry.InitCheck());
 	}

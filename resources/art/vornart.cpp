@@ -82,12 +82,36 @@ void DrawVorn(cairo_t* cr)
 	cairo_set_line_width(cr, 1.2);
 	Colour(cr, 0x8A4A00);
 	cairo_stroke(cr);
-	cairo_set_line_width(cr, 2.4);
 	Colour(cr, 0xFFFFFF);
-	cairo_move_to(cr, 19.2, 18.8);
-	cairo_line_to(cr, 23, 27.5);
-	cairo_line_to(cr, 26.8, 18.8);
-	cairo_stroke(cr);
+	const double v[][2] = {{18, 17}, {21, 17},   {23, 23},  {25, 17},
+	                       {28, 17}, {24.5, 29}, {21.5, 29}};
+	cairo_move_to(cr, v[0][0], v[0][1]);
+	for (const auto& point : v)
+		cairo_line_to(cr, point[0], point[1]);
+	cairo_close_path(cr);
+	cairo_fill(cr);
+}
+
+// The small icon, drawn on its own 16 x 16 grid so that the V stays sharp:
+// the large icon's page and badge, with a V set pixel by pixel.
+void DrawVornMini(cairo_t* cr)
+{
+	cairo_save(cr);
+	cairo_scale(cr, 0.5, 0.5);
+	DrawVorn(cr);
+	cairo_restore(cr);
+	cairo_arc(cr, 11.5, 11.5, 4.5, 0, 2 * M_PI);
+	Colour(cr, 0xF08A10);
+	cairo_fill(cr);
+	const char* v[] = {"X...X", "X...X", ".X.X.", ".X.X.", "..X.."};
+	Colour(cr, 0xFFFFFF);
+	for (int y = 0; y < 5; y++) {
+		for (int x = 0; x < 5; x++) {
+			if (v[y][x] == 'X')
+				cairo_rectangle(cr, 9 + x, 9 + y, 1, 1);
+		}
+	}
+	cairo_fill(cr);
 }
 
 // The skeleton program's icon: a small window with a yellow title tab and a
@@ -111,12 +135,15 @@ void DrawSkeleton(cairo_t* cr)
 	cairo_fill(cr);
 }
 
-// Draws at size x size pixels and maps the result to the system palette.
-std::vector<uint8> IconPixels(void (*draw)(cairo_t*), int size)
+// Draws a drawing made on a grid x grid square at size x size pixels and
+// maps the result to the system palette.
+std::vector<uint8> IconPixels(void (*draw)(cairo_t*), int size, double grid = 32)
 {
 	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
 	cairo_t* cr = cairo_create(surface);
-	cairo_scale(cr, size / 32.0, size / 32.0);
+	// Palette colours only: blends between them would map to stray ones.
+	cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+	cairo_scale(cr, size / grid, size / grid);
 	draw(cr);
 	cairo_destroy(cr);
 	cairo_surface_flush(surface);
@@ -251,7 +278,7 @@ int main(int argc, char** argv)
 		bool done;
 	} steps[] = {
 	    {"vorn.icon", WriteFile(out + "/vorn.icon", IconPixels(DrawVorn, 32))},
-	    {"vorn.micn", WriteFile(out + "/vorn.micn", IconPixels(DrawVorn, 16))},
+	    {"vorn.micn", WriteFile(out + "/vorn.micn", IconPixels(DrawVornMini, 16, 16))},
 	    {"vorn.signature",
 	     WriteFile(out + "/vorn.signature", Signature("application/x-vnd.Vorn4"))},
 	    {"about_bmap.png", WriteAbout(out + "/about_bmap.png")},

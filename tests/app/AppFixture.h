@@ -8,6 +8,8 @@
 #include "core/Buff.h"
 #include "core/BuffCodes.h"
 #include "core/DocAlerts.h"
+#include "tests/editor/support/EditorDocs.h"
+#include "tests/syntax/TokenLists.h"
 
 #include "platform/display/headless/TestSupport.h"
 #include "platform/interface/AlertTesting.h"
@@ -32,6 +34,9 @@ protected:
 	void SetUp() override
 	{
 		kit::test::UseHeadless();
+		// This program carries no resources: the hint tables come from the
+		// keyword lists of the source tree, before any lookup loads them.
+		ASSERT_TRUE(token_lists::Load());
 		char pattern[] = "/tmp/vorn-app-testXXXXXX";
 		ASSERT_NE(mkdtemp(pattern), nullptr);
 		home = pattern;
@@ -111,14 +116,18 @@ protected:
 		Pump();
 	}
 
-	std::string Text(Buff* doc)
+	std::string Text(Buff* doc) { return editortest::Text(doc); }
+
+	// How many messages of the code wait in the window's queue.
+	static int Waiting(BWindow* window, uint32 code)
 	{
-		doc->Lock();
-		std::string text(doc->Size(), '\0');
-		long n = doc->Fetch(&text[0], doc->Size(), 0);
-		doc->Unlock();
-		text.resize(n);
-		return text.size() >= 2 ? text.substr(1, text.size() - 2) : text;
+		BMessageQueue* queue = window->MessageQueue();
+		queue->Lock();
+		int waiting = 0;
+		while (queue->FindMessage(code, waiting) != nullptr)
+			waiting++;
+		queue->Unlock();
+		return waiting;
 	}
 
 	// Types text into the document shown by the window, as its editor view

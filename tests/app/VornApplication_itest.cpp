@@ -306,12 +306,7 @@ TEST_F(AppCoreTest, FontChangesReachEachWindowOnce)
 	ASSERT_EQ(AddMessageFont(&fonts, "be_plain_font", &plain), B_OK);
 	app->MessageReceived(&fonts);
 	app->MessageReceived(&fonts);
-	BMessageQueue* queue = window->MessageQueue();
-	queue->Lock();
-	int waiting = 0;
-	for (int32 i = 0; queue->FindMessage(uint32(UI_FONT_CHANGED_MSG), i) != nullptr; i++)
-		waiting++;
-	queue->Unlock();
+	int waiting = Waiting(window, UI_FONT_CHANGED_MSG);
 	window->Unlock();
 	EXPECT_EQ(waiting, 1);
 	EXPECT_EQ(be_plain_font2->Size(), 17);
@@ -328,12 +323,7 @@ TEST_F(AppCoreTest, KeyCommandsGoToTheWindowOfTheirIndex)
 		key.AddInt32("jak:window", index);
 		app->MessageReceived(&key);
 	}
-	BMessageQueue* queue = window->MessageQueue();
-	queue->Lock();
-	int waiting = 0;
-	for (int32 i = 0; queue->FindMessage(uint32(KEY_COMMAND_MSG), i) != nullptr; i++)
-		waiting++;
-	queue->Unlock();
+	int waiting = Waiting(window, KEY_COMMAND_MSG);
 	window->Unlock();
 	EXPECT_EQ(waiting, 3);
 }

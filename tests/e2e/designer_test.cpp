@@ -4,12 +4,14 @@
 #include "project/Process.h"
 #include "tests/e2e/Artifacts.h"
 #include "tests/e2e/OtherClient.h"
+#include "tests/e2e/XWindows.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <signal.h>
 #include <sstream>
+#include <string.h>
 #include <sys/stat.h>
 
 namespace {
@@ -25,6 +27,7 @@ struct Point {
 	Point operator+(Point other) const { return {x + other.x, y + other.y}; }
 };
 
+const char* const kSavePanel = "Vorn: Select a location to save your project folder";
 const unsigned int kGreen = 0x55a032; // a selected element's handles
 const unsigned int kRed = 0xe90a0a;   // the others'
 
@@ -49,17 +52,16 @@ std::string ReadFile(const std::string& path)
 	return text.str();
 }
 
-// Windows whose title is exactly name.
+// The shown windows whose title is exactly name.
 std::vector<std::string> Windows(const std::string& name)
 {
-	std::string ids = Capture({"xdotool", "search", "--name", "^" + name + "$"});
-	std::vector<std::string> found;
-	std::istringstream lines(ids);
-	for (std::string id; std::getline(lines, id);) {
-		if (!id.empty())
-			found.push_back(id);
+	std::string pattern = "^";
+	for (char c : name) {
+		if (strchr("\\^$.|?*+()[]{}", c) != nullptr)
+			pattern += '\\';
+		pattern += c;
 	}
-	return found;
+	return e2e::WindowsMatching(pattern + "$");
 }
 
 std::string WaitForWindow(const std::string& name, int milliseconds = 10000)
@@ -76,30 +78,8 @@ std::string WaitForWindow(const std::string& name, int milliseconds = 10000)
 
 Point Origin(const std::string& window)
 {
-	std::string shell = Capture({"xdotool", "getwindowgeometry", "--shell", window});
-	Point origin = {-1, -1};
-	std::istringstream lines(shell);
-	for (std::string line; std::getline(lines, line);) {
-		if (line.rfind("X=", 0) == 0)
-			origin.x = atoi(line.c_str() + 2);
-		if (line.rfind("Y=", 0) == 0)
-			origin.y = atoi(line.c_str() + 2);
-	}
-	return origin;
-}
-
-Point Size(const std::string& window)
-{
-	std::string shell = Capture({"xdotool", "getwindowgeometry", "--shell", window});
-	Point size = {-1, -1};
-	std::istringstream lines(shell);
-	for (std::string line; std::getline(lines, line);) {
-		if (line.rfind("WIDTH=", 0) == 0)
-			size.x = atoi(line.c_str() + 6);
-		if (line.rfind("HEIGHT=", 0) == 0)
-			size.y = atoi(line.c_str() + 7);
-	}
-	return size;
+	e2e::Geometry geometry = e2e::GeometryOf(window);
+	return {geometry.x, geometry.y};
 }
 
 void Click(Point at)
@@ -131,7 +111,7 @@ void Key(const std::string& keys)
 
 void Type(const std::string& text)
 {
-	Session().XDoTool({"type", "--delay", "20", text});
+	Session().XDoTool({"type", "--delay", "20", "--", text});
 	Pause();
 }
 
@@ -220,7 +200,7 @@ protected:
 	// Types a project name into the save panel and confirms it.
 	void SaveAs(const std::string& name)
 	{
-		std::string panel = WaitForWindow("Vorn: Select a location to save your project folder");
+		std::string panel = WaitForWindow(kSavePanel);
 		ASSERT_FALSE(panel.empty()) << "no save panel";
 		Pause();
 		// The field starts with its text selected.
@@ -338,25 +318,24 @@ TEST_F(DesignerE2ETest, StartProjectMakeAndRunShowTheDesignedWindow)
 	ASSERT_FALSE(WaitForWindow(title).empty()) << "the project was not opened";
 	EXPECT_TRUE(Windows("Vorn Visual Designer").empty()) << "the designer stays after success";
 
-	std::string view = ReadFile(project + "/yourappview.cpp");
-	EXPECT_EQ(view.rfind("/*\n\tyourappview.cpp\n*/\n\n#include \"yourappview.h\"\n\n"
-	                     "yourappview::yourappview(BRect rect, char *name)\n"
-	                     " : BView(rect, name, B_FOLLOW_ALL_SIDES, B_WILL_DRAW)\n{\n"
-	                     "\n\n\t//construct elements\n"
-	                     "\tbtnButton1 = new BButton(BRect(10,20,70,40), ",
-	                     0),
-	          0u)
-	    << view;
-	EXPECT_NE(view.find("\tchkCheckBox1 = new BCheckBox(BRect(100,60,200,76), \"chkCheckBox1\", "
-	                    "\"Check Box\", new BMessage(), B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW "
-	                    "| B_NAVIGABLE);\n"),
-	          std::string::npos);
-	EXPECT_NE(view.find("\tAddChild(chkCheckBox1);\n\n}\n"), std::string::npos);
-	std::string header = ReadFile(project + "/yourappview.h");
-	EXPECT_NE(header.find("\tprivate:\n\n\t//header code\n\tBButton*\t\tbtnButton1;\n"
-	                      "\tBCheckBox*\t\tchkCheckBox1;\n\n};\n\n#endif\n"),
-	          std::string::npos)
-	    << header;
+	// The view source and header, whole.
+	EXPECT_EQ(ReadFile(project + "/yourappview.cpp"),
+	          "/*\n\tyourappview.cpp\n*/\n\n#include \"yourappview.h\"\n\n"
+	          "yourappview::yourappview(BRect rect, char *name)\n"
+	          " : BView(rect, name, B_FOLLOW_ALL_SIDES, B_WILL_DRAW)\n{\n"
+	          "\n\n\t//construct elements\n"
+	          "\tbtnButton1 = new BButton(BRect(10,20,70,40), \"btnButton1\", \"Button\", new "
+	          "BMessage(), B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);\n"
+	          "\tchkCheckBox1 = new BCheckBox(BRect(100,60,200,76), \"chkCheckBox1\", \"Check "
+	          "Box\", new BMessage(), B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);\n"
+	          "\n\t//add elements\n\tAddChild(btnButton1);\n\tAddChild(chkCheckBox1);\n\n}\n");
+	EXPECT_EQ(ReadFile(project + "/yourappview.h"),
+	          "/*\n\tyourappview.h\n*/\n\n#ifndef\tYOURAPPVIEW_H\n#define\tYOURAPPVIEW_H\n\n"
+	          "#include <Application.h>\n#include <InterfaceKit.h>\n\n"
+	          "#define\tBUTTON_ONE_MSG\t'BTN1'\n\nclass yourappview : public BView\n{\n"
+	          "\tpublic:\n\t\tyourappview(BRect frame, char *name);\n\n\tprivate:\n"
+	          "\n\t//header code\n\tBButton*\t\tbtnButton1;\n\tBCheckBox*\t\tchkCheckBox1;\n\n"
+	          "};\n\n#endif\n");
 	std::string window = ReadFile(project + "/yourappwindow.cpp");
 	size_t line = window.find("BRect rect(100,100,400,680);\n}\n\nyourappwindow::");
 	EXPECT_NE(line, std::string::npos) << window;
@@ -379,9 +358,9 @@ TEST_F(DesignerE2ETest, StartProjectMakeAndRunShowTheDesignedWindow)
 	ASSERT_FALSE(app.empty()) << "Run showed no window";
 	Pause();
 	Pause();
-	Point size = Size(app);
-	EXPECT_EQ(size.x, 301);
-	EXPECT_EQ(size.y, 581);
+	e2e::Geometry geometry = e2e::GeometryOf(app);
+	EXPECT_EQ(geometry.width, 301);
+	EXPECT_EQ(geometry.height, 581);
 	Point origin = Origin(app);
 	Screenshot shot = Shot("designer_project_running.png");
 	auto drawnIn = [&](int left, int top, int right, int bottom) {
@@ -408,16 +387,17 @@ TEST_F(DesignerE2ETest, HostileProjectNamesHarmNothing)
 	ASSERT_EQ(RunProcess({"touch", home + "/myapp/mine.txt", home + "/sentinel"}), 0);
 	struct Case {
 		const char* typed;
-		const char* folder; // NULL: refused
+		const char* folder; // made; NULL: refused
+		bool alert;         // refused by the designer, not by the save panel
 	};
 	// Made ones first: then the editor's title is no longer "Vorn" and an
 	// alert is the one window of that title.
 	const Case cases[] = {
-	    {"a\"b;c", "a\"b;c"}, {"$(touch pwned)", "$(touchpwned)"},
-	    {"-rf", "-rf"},       {"`rm sentinel`", "`rmsentinel`"},
-	    {"it's", "it's"},     {"my app", nullptr},
-	    {"..", nullptr},      {".", nullptr},
-	    {"   ", nullptr},     {"a/../../b", nullptr},
+	    {"a\"b;c", "a\"b;c", false}, {"$(touch pwned)", "$(touchpwned)", false},
+	    {"-rf", "-rf", false},       {"`rm sentinel`", "`rmsentinel`", false},
+	    {"it's", "it's", false},     {"my app", nullptr, true},
+	    {"   ", nullptr, true},      {"..", nullptr, false},
+	    {".", nullptr, false},       {"a/../../b", nullptr, false},
 	};
 	OpenDesigner();
 	for (const Case& c : cases) {
@@ -428,19 +408,33 @@ TEST_F(DesignerE2ETest, HostileProjectNamesHarmNothing)
 		StartProject();
 		SaveAs(c.typed);
 		if (c.folder != nullptr) {
-			EXPECT_FALSE(WaitForWindow("Vorn -  " + home + "/" + c.folder).empty());
-			EXPECT_TRUE(IsFile(home + "/" + c.folder + "/yourappview.cpp"));
+			EXPECT_FALSE(WaitForWindow("Vorn -  " + home + "/" + c.folder).empty())
+			    << Capture({"ls", "-A", home});
 			EXPECT_NE(ReadFile(home + "/" + c.folder + "/yourappview.cpp").find("btnButton"),
 			          std::string::npos);
-		} else {
-			// The alert, and the designer keeps its layout.
+			continue;
+		}
+		// Refused by the designer with an alert, or by the save panel, which
+		// takes ".." and names with a slash as a way to another folder.
+		Pause();
+		Shot(std::string("designer_refused_") + std::to_string(&c - cases) + ".png");
+		if (c.alert || !Windows("Vorn").empty()) {
 			EXPECT_FALSE(WaitForWindow("Vorn").empty()) << "no alert";
-			Pause();
-			Shot(std::string("designer_refused_") + std::to_string(&c - cases) + ".png");
 			Key("Return");
 			EXPECT_TRUE(WaitUntil([&] { return Windows("Vorn").empty(); }));
-			EXPECT_FALSE(Windows("Vorn Visual Designer").empty());
+		} else {
+			// The panel's own alert for a name with a slash.
+			if (!Windows("Save").empty()) {
+				Key("Return");
+				EXPECT_TRUE(WaitUntil([&] { return Windows("Save").empty(); }));
+			}
+			std::vector<std::string> panel = Windows(kSavePanel);
+			ASSERT_FALSE(panel.empty()) << "neither an alert nor the panel";
+			Click(Origin(panel[0]) + Point{420, 378}); // Cancel
+			EXPECT_TRUE(WaitUntil([&] { return Windows(kSavePanel).empty(); }));
 		}
+		// The designer keeps its layout for another try.
+		EXPECT_FALSE(Windows("Vorn Visual Designer").empty());
 	}
 	EXPECT_TRUE(IsFile(home + "/sentinel"));
 	EXPECT_TRUE(IsFile(home + "/myapp/mine.txt"));

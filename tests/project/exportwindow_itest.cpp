@@ -147,6 +147,23 @@ TEST_F(ExportWindowTest, ArchiveHoldsTheProgramAndTheExtraFiles)
 		EXPECT_EQ(entry.path().extension(), ".zip") << entry.path();
 }
 
+// Where the makefile puts the program, as the skeleton's does.
+TEST_F(ExportWindowTest, ProgramComesFromTheMakefilesTargetFolder)
+{
+	WriteFile(project + "/makefile", "NAME= Hello\nOBJ_DIR= _objects\nTARGET_DIR= .\n");
+	std::filesystem::rename(project + "/objects.x86_64-cc-release/Hello", project + "/Hello");
+	exportwindow* window = Open();
+	BMessenger messenger(window);
+	ExportAs(window, "Skeletal");
+	ASSERT_TRUE(Gone(messenger));
+	EXPECT_TRUE(AlertTexts().empty());
+	std::string unpacked = root + "/unpacked";
+	EXPECT_EQ(Unpack(target + "/Skeletal.zip", unpacked), std::set<std::string>{"Skeletal"});
+	std::string output;
+	EXPECT_EQ(RunProcess({unpacked + "/Skeletal"}, {}, &output), 0);
+	EXPECT_EQ(output, "hello from export\n");
+}
+
 TEST_F(ExportWindowTest, AnExistingEntryOfThatNameIsLeftAlone)
 {
 	WriteFile(target + "/Taken/mine.txt", "my own file\n");

@@ -114,6 +114,16 @@ protected:
 
 	std::vector<BMessage*> Shown() { return harness::Waiting(app, SHOW_FILE_MSG); }
 
+	// Clicks a row and waits until the window has handled the click and the
+	// list's message that the click posted behind it.
+	void Click(int32 index)
+	{
+		kit::test::SendMouseDown(window, RowPoint(index));
+		kit::test::SendMouseUp(window, RowPoint(index));
+		ASSERT_TRUE(kit::test::Sync(window));
+		ASSERT_TRUE(kit::test::Sync(window));
+	}
+
 	BApplication* app = nullptr;
 	BWindow* window = nullptr;
 	listview* pane = nullptr;
@@ -245,9 +255,7 @@ TEST_F(ListViewTest, SelectingARowAsksTheApplicationToShowItsFile)
 	MakeProject();
 	List();
 	int32 source = IndexOf("main.cpp");
-	kit::test::SendMouseDown(window, RowPoint(source));
-	kit::test::SendMouseUp(window, RowPoint(source));
-	ASSERT_TRUE(kit::test::Sync(window));
+	Click(source);
 	std::vector<BMessage*> shown = Shown();
 	ASSERT_EQ(shown.size(), 1u);
 	entry_ref ref, expected;
@@ -261,16 +269,12 @@ TEST_F(ListViewTest, SelectingARowAsksTheApplicationToShowItsFile)
 	EXPECT_EQ(*pane->FindItem(), expected);
 
 	// A click on the selected row invokes the list, which asks nothing.
-	kit::test::SendMouseDown(window, RowPoint(source));
-	kit::test::SendMouseUp(window, RowPoint(source));
-	ASSERT_TRUE(kit::test::Sync(window));
+	Click(source);
 	EXPECT_EQ(Shown().size(), 1u);
 
 	// A header row sends an unset reference.
 	int32 header = IndexOf("Resources:");
-	kit::test::SendMouseDown(window, RowPoint(header));
-	kit::test::SendMouseUp(window, RowPoint(header));
-	ASSERT_TRUE(kit::test::Sync(window));
+	Click(header);
 	shown = Shown();
 	ASSERT_EQ(shown.size(), 2u);
 	ASSERT_EQ(shown[1]->FindRef("refs", &ref), B_OK);

@@ -64,7 +64,17 @@ TEST(ColorMapTest, InversionAndScreenAccess)
 	EXPECT_EQ(map, screen.ColorMap());
 	EXPECT_EQ(black, screen.IndexForColor(0, 0, 0));
 	EXPECT_EQ(make_color(255, 255, 255), screen.ColorForIndex(white));
-	EXPECT_EQ(B_TRANSPARENT_MAGIC_CMAP8, screen.IndexForColor(10, 20, 30, 0));
+	// Alpha plays no part: a colour left with alpha 0 keeps its own index.
+	EXPECT_EQ(screen.IndexForColor(10, 20, 30, 255), screen.IndexForColor(10, 20, 30, 0));
+	EXPECT_NE(B_TRANSPARENT_MAGIC_CMAP8, screen.IndexForColor(10, 20, 30, 0));
+	EXPECT_EQ(B_TRANSPARENT_MAGIC_CMAP8, screen.IndexForColor(B_TRANSPARENT_COLOR));
+	rgb_color unset = {0, 0, 255};
+	unset.alpha = 0;
+	EXPECT_EQ(screen.IndexForColor(unset), kit::IndexForColor(0, 0, 255));
+	int distinct = 0;
+	for (int gray = 0; gray < 256; gray += 16)
+		distinct += screen.IndexForColor(gray, gray, gray, 0) != screen.IndexForColor(0, 0, 0, 0);
+	EXPECT_GE(distinct, 12);
 }
 
 } // namespace

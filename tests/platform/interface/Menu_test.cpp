@@ -223,6 +223,30 @@ TEST_F(MenuTest, BarTakesTheHeightOfItsItemsAndLaysThemOutInARow)
 	fWindow->Unlock();
 }
 
+TEST(MenuLayout, ABarMadeWithAnEmptyFrameSpansItsWindowOrParent)
+{
+	kit::test::UseHeadless();
+	BWindow* window = new BWindow(BRect(0, 0, 299, 99), "bar", B_TITLED_WINDOW, 0);
+	BMenuBar* bar = new BMenuBar(BRect(0, 0, 0, 0), "bar");
+	bar->AddItem(new BMenu("File"));
+	window->AddChild(bar);
+	BView* box = new BView(BRect(10, 40, 129, 89), "box", B_FOLLOW_NONE, 0);
+	window->AddChild(box);
+	BMenuBar* inner = new BMenuBar(BRect(0, 0, 0, 0), "inner");
+	inner->AddItem(new BMenu("Edit"));
+	box->AddChild(inner);
+	window->Show();
+	ASSERT_TRUE(kit::test::Sync(window));
+	window->Lock();
+	EXPECT_EQ(bar->Bounds().Width(), 299);
+	EXPECT_GT(bar->Bounds().Height(), 10);
+	EXPECT_EQ(inner->Bounds().Width(), 119);
+	// It follows its window's width afterwards.
+	window->ResizeTo(399, 99);
+	EXPECT_EQ(bar->Bounds().Width(), 399);
+	window->Quit();
+}
+
 TEST(MenuLayout, ColumnItemsStackAndShareTheWidestWidth)
 {
 	kit::test::UseHeadless();

@@ -1,3 +1,4 @@
+#include <Bitmap.h>
 #include <Picture.h>
 
 #include "WindowFixture.h"
@@ -161,3 +162,42 @@ TEST_F(PictureRecordingTest, NestedPicturesRecordIntoTheInnermostAndEndInOrder)
 }
 
 } // namespace
+
+TEST_F(PictureRecordingTest, BitmapsDrawnWhileRecordingArePlayedBackAndArchived)
+{
+	BBitmap bitmap(BRect(0, 0, 9, 9), B_RGB32);
+	uint32* bits = (uint32*)bitmap.Bits();
+	for (int32 y = 0; y < 10; y++)
+		for (int32 x = 0; x < 10; x++)
+			bits[y * bitmap.BytesPerRow() / 4 + x] = x < 5 ? 0xFFC80000 : 0xFF0000B4;
+	BPicture picture;
+	Locked([&] {
+		view->BeginPicture(&picture);
+		view->DrawBitmap(&bitmap, BPoint(3, 4));
+		// Half of the source, stretched to twice its size.
+		view->DrawBitmap(&bitmap, BRect(5, 0, 9, 9), BRect(20, 4, 29, 23));
+		view->EndPicture();
+		view->Sync();
+	});
+	EXPECT_TRUE(SceneAreaBlank(0, 0));
+	// Changing the bitmap afterwards changes nothing recorded.
+	bits[0] = 0xFF00FF00;
+
+	BMessage archive;
+	ASSERT_EQ(picture.Archive(&archive), B_OK);
+	BPicture restored(&archive);
+	Locked([&] {
+		view->DrawPicture(&picture, BPoint(0, 0));
+		view->DrawPicture(&restored, BPoint(100, 70));
+		view->Sync();
+	});
+	for (BPoint offset : {BPoint(0, 0), BPoint(100, 70)}) {
+		int32 dx = (int32)offset.x, dy = (int32)offset.y;
+		EXPECT_TRUE(HasColor(Pixel(dx + 3, dy + 4), rgb_color{200, 0, 0, 255}));
+		EXPECT_TRUE(HasColor(Pixel(dx + 12, dy + 13), rgb_color{0, 0, 180, 255}));
+		EXPECT_TRUE(HasColor(Pixel(dx + 13, dy + 4), kWhite));
+		EXPECT_TRUE(HasColor(Pixel(dx + 20, dy + 4), rgb_color{0, 0, 180, 255}));
+		EXPECT_TRUE(HasColor(Pixel(dx + 29, dy + 23), rgb_color{0, 0, 180, 255}));
+		EXPECT_TRUE(HasColor(Pixel(dx + 30, dy + 4), kWhite));
+	}
+}

@@ -1,4 +1,5 @@
 #include <AppDefs.h>
+#include <Application.h>
 #include <Bitmap.h>
 #include <Button.h>
 #include <Cursor.h>
@@ -846,3 +847,34 @@ TEST_F(WindowTest, AUserResizeMovesViewsAndCallsTheHooks)
 }
 
 } // namespace
+
+TEST(WindowShortcuts, CommandQAsksTheApplicationToQuitUnlessTheProgramTakesIt)
+{
+	kit::test::UseHeadless();
+	BApplication* app = new BApplication("application/x-vnd.Vorn-test-command-q");
+	auto quitRequests = [&] {
+		int count = 0;
+		app->Lock();
+		for (int32 i = 0; BMessage* message = app->MessageQueue()->FindMessage(i); i++)
+			count += message->what == B_QUIT_REQUESTED;
+		app->Unlock();
+		return count;
+	};
+	BWindow* window = new BWindow(BRect(0, 0, 99, 99), "q", B_TITLED_WINDOW, 0);
+	window->Show();
+	ASSERT_TRUE(kit::test::Sync(window));
+	kit::test::SendKeyDown(window, "q", 0, B_COMMAND_KEY);
+	ASSERT_TRUE(kit::test::Sync(window));
+	EXPECT_EQ(quitRequests(), 1);
+
+	// A program's own shortcut for the key wins.
+	window->Lock();
+	window->AddShortcut('Q', B_COMMAND_KEY, new BMessage('mine'));
+	window->Unlock();
+	kit::test::SendKeyDown(window, "q", 0, B_COMMAND_KEY);
+	ASSERT_TRUE(kit::test::Sync(window));
+	EXPECT_EQ(quitRequests(), 1);
+	window->Lock();
+	window->Quit();
+	delete app;
+}

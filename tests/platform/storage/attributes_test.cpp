@@ -285,3 +285,26 @@ TEST(MimeTypeTest, ValidityAndGuesses)
 	ASSERT_EQ(BMimeType::GuessMimeType("\x89PNG\r\n\x1a\n", 8, &guess), B_OK);
 	EXPECT_STREQ(guess.Type(), "image/png");
 }
+
+TEST_F(AttributeTest, ANodeOnALinkNeverWritesToTheTarget)
+{
+	MakeFile("target", "data");
+	ASSERT_EQ(symlink("target", Path("link").c_str()), 0);
+	BNode node(Path("link").c_str());
+	ASSERT_EQ(node.InitCheck(), B_OK);
+	struct stat st;
+	ASSERT_EQ(node.GetStat(&st), B_OK);
+	EXPECT_TRUE(S_ISLNK(st.st_mode));
+	// Linux keeps no user attributes on links: the write fails cleanly.
+	ssize_t written = node.WriteAttr("note", B_STRING_TYPE, 0, "on link", 8);
+	char value[16] = {};
+	EXPECT_LT(getxattr(Path("target").c_str(), "user.note", value, sizeof(value)), 0);
+	if (written == 8)
+		EXPECT_GT(lgetxattr(Path("link").c_str(), "user.note", value, sizeof(value)), 0);
+	else
+		EXPECT_LT(written, 0);
+	// A file opened through the link is the target's.
+	BFile file(Path("link").c_str(), B_READ_WRITE);
+	ASSERT_EQ(file.WriteAttr("note", B_STRING_TYPE, 0, "on file", 8), 8);
+	EXPECT_GT(getxattr(Path("target").c_str(), "user.note", value, sizeof(value)), 0);
+}

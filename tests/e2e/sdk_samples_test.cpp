@@ -1,0 +1,159 @@
+// Small programs written the platform's way (tests/e2e/sdk_samples: folder-form
+// includes, <Be.h>, an .rdef, makefiles including the engine by each of its
+// spellings) built with the SDK's make command and run on a real X display.
+// Screenshots are kept in the build folder under e2e-artifacts/ as sdk_*.png.
+#include "project/Process.h"
+#include "tests/e2e/Artifacts.h"
+#include "tests/e2e/Windows.h"
+
+#include <File.h>
+#include <Resources.h>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using e2e::DarkPixels;
+using e2e::Geometry;
+using e2e::Session;
+using e2e::Shot;
+
+class SdkSamples : public ::testing::Test {
+protected:
+	void SetUp() override
+	{
+		ASSERT_TRUE(Session().Ok());
+		unsetenv("MAKEFLAGS");
+		unsetenv("MAKELEVEL");
+	}
+
+	void TearDown() override
+	{
+		if (fProgram > 0) {
+			kill(fProgram, SIGTERM);
+			WaitProcess(fProgram);
+		}
+	}
+
+	// Copies the sample, builds it with bemake and answers its executable.
+	std::string Build(const std::string& sample)
+	{
+		std::string source = std::string(VORN_SOURCE_DIR) + "/tests/e2e/sdk_samples/" + sample;
+		fFolder = Session().Folder() + "/sdk-" + sample;
+		std::filesystem::remove_all(fFolder);
+		std::filesystem::copy(source, fFolder, std::filesystem::copy_options::recursive);
+		ProcessOptions inFolder;
+		inFolder.directory = fFolder.c_str();
+		std::string output;
+		int status =
+		    RunProcess({std::string(VORN_BINARY_DIR) + "/sdk/bin/bemake"}, inFolder, &output);
+		EXPECT_EQ(status, 0) << output;
+		for (const auto& entry : std::filesystem::directory_iterator(fFolder)) {
+			std::string candidate = entry.path().string() + "/" + sample;
+			if (entry.path().filename().string().rfind("objects.", 0) == 0 &&
+			    std::filesystem::is_regular_file(candidate))
+				return candidate;
+		}
+		ADD_FAILURE() << "no objects.*/" << sample << " after the build:\n" << output;
+		return std::string();
+	}
+
+	// Starts the program and answers the frame of its window of that title.
+	Geometry Show(const std::string& executable, const std::string& title)
+	{
+		ProcessOptions inFolder;
+		inFolder.directory = fFolder.c_str();
+		fProgram = StartProcess({executable}, inFolder, nullptr);
+		EXPECT_GT(fProgram, 0);
+		std::vector<std::string> windows;
+		EXPECT_TRUE(e2e::WaitUntil(
+		    [&] {
+			    windows = e2e::WindowsNamed(title);
+			    return windows.size() == 1;
+		    },
+		    10000))
+		    << title;
+		if (windows.empty())
+			return Geometry();
+		e2e::Pause();
+		return e2e::GeometryOf(windows[0]);
+	}
+
+	std::string fFolder;
+	pid_t fProgram = -1;
+};
+
+unsigned int Rgb(int red, int green, int blue)
+{
+	return (unsigned int)(red << 16 | green << 8 | blue);
+}
+
+TEST_F(SdkSamples, FolderFormIncludesAndAResourceScript)
+{
+	std::string executable = Build("Greeter");
+	ASSERT_FALSE(executable.empty());
+	{
+		BFile file(executable.c_str(), B_READ_ONLY);
+		BResources resources(&file);
+		size_t size = 0;
+		const char* signature =
+		    static_cast<const char*>(resources.LoadResource('MIMS', "BEOS:APP_SIG", &size));
+		ASSERT_NE(signature, nullptr);
+		EXPECT_STREQ(signature, "application/x-vnd.Sample-Greeter");
+	}
+	Geometry frame = Show(executable, "Greeter");
+	ASSERT_EQ(frame.width, 300);
+	ASSERT_EQ(frame.height, 120);
+	e2e::Screenshot shot = Shot("sdk_greeter.png");
+	// "Signature: application/x-vnd.Sample-Greeter" reaches far to the right,
+	// as "(none)" would not; the version line and the button have text too.
+	EXPECT_GT(DarkPixels(shot, frame.x + 200, frame.y + 12, frame.x + 290, frame.y + 28), 20);
+	EXPECT_GT(DarkPixels(shot, frame.x + 10, frame.y + 37, frame.x + 150, frame.y + 53), 40);
+	EXPECT_GT(DarkPixels(shot, frame.x + 205, frame.y + 83, frame.x + 285, frame.y + 102), 10);
+}
+
+TEST_F(SdkSamples, TheUmbrellaHeaderAndBuildHome)
+{
+	std::string executable = Build("Palette");
+	ASSERT_FALSE(executable.empty());
+	Geometry frame = Show(executable, "Palette");
+	ASSERT_GT(frame.width, 200);
+	e2e::Screenshot shot = Shot("sdk_palette.png");
+	EXPECT_EQ(shot.At(frame.x + 30, frame.y + 30), Rgb(255, 0, 0));
+	EXPECT_EQ(shot.At(frame.x + 80, frame.y + 30), Rgb(0, 160, 0));
+	EXPECT_EQ(shot.At(frame.x + 130, frame.y + 30), Rgb(0, 0, 255));
+	// The bitmap made in a colour space of the first releases' name.
+	EXPECT_EQ(shot.At(frame.x + 180, frame.y + 30), Rgb(255, 255, 0));
+	EXPECT_EQ(shot.At(frame.x + 5, frame.y + 60), Rgb(255, 255, 255));
+}
+
+TEST_F(SdkSamples, OneHeaderProgramsOfTheOldDaysAndFindpaths)
+{
+	std::string executable = Build("OldStyle");
+	ASSERT_FALSE(executable.empty());
+	Geometry frame = Show(executable, "Old Style");
+	ASSERT_EQ(frame.width, 300);
+	e2e::Screenshot shot = Shot("sdk_oldstyle.png");
+	// The menu bar spans the window: its right end is not the blue view.
+	unsigned int blue = Rgb(0, 0, 255);
+	EXPECT_NE(shot.At(frame.x + frame.width - 5, frame.y + 5), blue);
+	EXPECT_EQ(shot.At(frame.x + frame.width - 5, frame.y + 60), blue);
+	EXPECT_GT(DarkPixels(shot, frame.x + 5, frame.y + 2, frame.x + 40, frame.y + 16), 10);
+	// "Counted 3" beside the check box, and the text view's text.
+	EXPECT_GT(DarkPixels(shot, frame.x + 30, frame.y + 42, frame.x + 120, frame.y + 58), 20);
+	EXPECT_GT(DarkPixels(shot, frame.x + 12, frame.y + 72, frame.x + 150, frame.y + 90), 20);
+
+	// Command+Q (left Alt+Q) quits it through its menu.
+	Session().XDoTool({"mousemove", std::to_string(frame.x + 150), std::to_string(frame.y + 70)});
+	Session().XDoTool({"click", "1"});
+	Session().XDoTool({"key", "alt+q"});
+	EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::WindowsNamed("Old Style").empty(); }, 5000));
+}
+
+} // namespace
