@@ -5,7 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build install run test sdk-check test-sanitize fuzz stress bench clean
+.PHONY: all deps configure build install uninstall run test sdk-check test-sanitize fuzz stress bench clean
 
 all: build
 
@@ -20,10 +20,17 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The program in $(PREFIX)/bin and its SDK in $(PREFIX)/lib/vorn/sdk.
+# The program in $(PREFIX)/bin, its SDK in $(PREFIX)/lib/vorn/sdk, the desktop
+# entry and icons in $(PREFIX)/share; DESTDIR stages all of it in a folder.
 PREFIX ?= /usr/local
+DESTDIR ?=
 install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# Removes what the last install from this build put in place (give it the
+# install's DESTDIR).
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall
 
 run: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target vorn sdk
