@@ -2,6 +2,7 @@
 
 #include "app/AppCodes.h"
 #include "app/FFont.h"
+#include "app/FileWatcher.h"
 #include "app/InterfaceFonts.h"
 #include "app/VornWindow.h"
 #include "core/Buff.h"
@@ -32,7 +33,7 @@ BFont* be_fixed_font2 = NULL;
 VornApplication::VornApplication()
     : BApplication("application/x-vnd.Vorn4"), aboutWindow(NULL), defaultFrame(100, 100, 900, 700),
       projectPanel(NULL), addFilesPanel(NULL), windows(new CList), documents(new CList),
-      nextUntitled(1), nextShell(1)
+      nextUntitled(1), nextShell(1), fWatcher(new FileWatcher(this))
 {
 	if (be_plain_font2 == NULL) {
 		be_plain_font2 = new BFont(be_plain_font);
@@ -43,6 +44,12 @@ VornApplication::VornApplication()
 
 VornApplication::~VornApplication()
 {
+	if (Lock()) {
+		if (fWatcher->Looper() == this)
+			RemoveHandler(fWatcher);
+		Unlock();
+	}
+	delete fWatcher;
 	delete projectPanel;
 	delete addFilesPanel;
 	delete windows;
@@ -282,6 +289,14 @@ void VornApplication::MakePerfect()
 	for (long i = 0; i < CountItems(); i++)
 		CheckAlone(BuffAt(i));
 	Sort();
+	WatchFiles();
+}
+
+void VornApplication::WatchFiles()
+{
+	if (fWatcher->Looper() == NULL)
+		AddHandler(fWatcher);
+	fWatcher->Sync();
 }
 
 void VornApplication::Sort()
@@ -411,6 +426,8 @@ void VornApplication::DocModified(BMessage* message)
 	BString name = doc->entry.name != NULL ? doc->entry.name : "";
 	bool modified = doc->modified != 0;
 	doc->Unlock();
+	// A save may have put another file in place.
+	WatchFiles();
 	if (name.Length() == 0 || !window->Lock())
 		return;
 	window->fileList->UpdateList(name.String(), modified);
