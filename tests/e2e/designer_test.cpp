@@ -396,7 +396,8 @@ TEST_F(DesignerE2ETest, HostileProjectNamesHarmNothing)
 	    {"a\"b;c", "a\"b;c", false}, {"$(touch pwned)", "$(touchpwned)", false},
 	    {"-rf", "-rf", false},       {"`rm sentinel`", "`rmsentinel`", false},
 	    {"it's", "it's", false},     {"my app", nullptr, true},
-	    {"   ", nullptr, true},      {"..", nullptr, false},
+	    {"   ", nullptr, true},      {" . ", nullptr, true},
+	    {". .", nullptr, true},      {"..", nullptr, false},
 	    {".", nullptr, false},       {"a/../../b", nullptr, false},
 	};
 	OpenDesigner();
