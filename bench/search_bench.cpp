@@ -4,6 +4,7 @@
 #include "bench/BenchCorpus.h"
 #include "project/Process.h"
 #include "search/SearchCodes.h"
+#include "search/ResultsText.h"
 #include "search/goutputview.h"
 #include "search/gqueryview.h"
 #include "search/grepwindow.h"

@@ -230,6 +230,7 @@ void greprunner::Grep(File& file)
 void greprunner::Hand(File& file)
 {
 	fPending << file.name.c_str() << "\n" << file.lines;
+	fPendingPaths.push_back(file.path);
 	fPendingMatches += file.matches;
 	file.lines = "";
 	Flush(false);
@@ -246,6 +247,9 @@ void greprunner::Flush(bool always)
 	piece.AddInt32("search", fSearch);
 	piece.AddString("text", fPending.String());
 	piece.AddInt32("matches", fPendingMatches);
+	for (const std::string& path : fPendingPaths)
+		piece.AddString("path", path.c_str());
+	fPendingPaths.clear();
 	fTarget.SendMessage(&piece);
 	fPending = "";
 	fPendingMatches = 0;

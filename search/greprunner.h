@@ -70,6 +70,8 @@ private:
 
 	BString fPending;
 	int32 fPendingMatches;
+	// The full path of each file named in fPending, in order.
+	std::vector<std::string> fPendingPaths;
 	bigtime_t fLastFlush;
 };
 

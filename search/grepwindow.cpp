@@ -1,6 +1,7 @@
 #include "search/grepwindow.h"
 
 #include "app/SettingsFolder.h"
+#include "search/ResultsText.h"
 #include "search/SearchCodes.h"
 #include "search/goutputview.h"
 #include "search/gqueryview.h"
@@ -118,7 +119,7 @@ void grepwindow::StartSearch()
 		return;
 	}
 	StopSearch();
-	fOutput->text->SetText("");
+	fOutput->text->ClearResults();
 	fMatches = 0;
 	ShowCount();
 
@@ -167,8 +168,12 @@ void grepwindow::AddResults(BMessage* message)
 	const char* text;
 	if (message->FindString("text", &text) != B_OK)
 		return;
-	BTextView* output = fOutput->text;
-	output->Insert(output->TextLength(), text, strlen(text));
+	ResultsText* output = fOutput->text;
+	std::vector<std::string> paths;
+	const char* path;
+	for (int32 i = 0; message->FindString("path", i, &path) == B_OK; i++)
+		paths.push_back(path);
+	output->AddResults(text, paths);
 	output->ScrollToOffset(output->TextLength());
 	fMatches += message->GetInt32("matches", 0);
 	ShowCount();

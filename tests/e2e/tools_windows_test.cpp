@@ -371,3 +371,32 @@ TEST_F(TreskProjectE2ETest, OpensOnTheProjectFolder)
 }
 
 } // namespace
+
+namespace {
+
+// A double click on a result row opens that file at that line in the editor
+// window: keys typed there land at the start of the line.
+TEST_F(TreskE2ETest, ADoubleClickOnARowOpensTheFileAtThatLine)
+{
+	std::string file = home + "/hits/f.txt";
+	WriteFile(file, "one ab\nnothing\nab two\nthree ab\n");
+	tresk = OpenTool(76, "Vorn Tresk");
+	ASSERT_FALSE(tresk.empty());
+	t = Origin(tresk);
+	SetFolder(home + "/hits");
+	ASSERT_EQ(Search("ab"), "f.txt\n\t1:one ab\n\t3:ab two\n\t4:three ab\n");
+
+	// The row "3:ab two" is the third below the file's name.
+	MoveTo(t + Point{70, 118});
+	Session().XDoTool({"click", "--repeat", "2", "--delay", "80", "1"});
+	Pause();
+	Shot("tresk_opened_hit.png");
+	Session().XDoTool({"windowfocus", editor});
+	Pause();
+	Type("Q");
+	Key("alt+s");
+	EXPECT_TRUE(WaitUntil([&] { return ReadFile(file) == "one ab\nnothing\nQab two\nthree ab\n"; }))
+	    << ReadFile(file);
+}
+
+} // namespace
