@@ -4,6 +4,7 @@
 #include "app/FFont.h"
 #include "app/FileWatcher.h"
 #include "app/InterfaceFonts.h"
+#include "app/Recoverer.h"
 #include "app/VornWindow.h"
 #include "core/Buff.h"
 #include "core/CList.h"
@@ -33,7 +34,8 @@ BFont* be_fixed_font2 = NULL;
 VornApplication::VornApplication()
     : BApplication("application/x-vnd.Vorn4"), aboutWindow(NULL), defaultFrame(100, 100, 900, 700),
       projectPanel(NULL), addFilesPanel(NULL), windows(new CList), documents(new CList),
-      nextUntitled(1), nextShell(1), fWatcher(new FileWatcher(this))
+      nextUntitled(1), nextShell(1), fWatcher(new FileWatcher(this)),
+      fRecoverer(new Recoverer(this))
 {
 	if (be_plain_font2 == NULL) {
 		be_plain_font2 = new BFont(be_plain_font);
@@ -45,11 +47,14 @@ VornApplication::VornApplication()
 VornApplication::~VornApplication()
 {
 	if (Lock()) {
-		if (fWatcher->Looper() == this)
-			RemoveHandler(fWatcher);
+		for (BHandler* handler : {(BHandler*)fWatcher, (BHandler*)fRecoverer}) {
+			if (handler->Looper() == this)
+				RemoveHandler(handler);
+		}
 		Unlock();
 	}
 	delete fWatcher;
+	delete fRecoverer;
 	delete projectPanel;
 	delete addFilesPanel;
 	delete windows;
@@ -64,6 +69,9 @@ void VornApplication::ReadyToRun()
 		CheckPrefs();
 		OpenWin(defaultFrame, FirstShell());
 	}
+	AddHandler(fRecoverer);
+	fRecoverer->Start();
+	fRecoverer->OfferOrphans();
 	if (fArgvFolder.name != NULL && FirstWindow() != NULL) {
 		VornWindow* window = FirstWindow();
 		if (window->Lock()) {
@@ -629,6 +637,8 @@ bool VornApplication::QuitRequested()
 			doc->Quit();
 	}
 	documents->Reset();
+	// A clean end: no recovery copy is needed.
+	fRecoverer->Finish();
 	return true;
 }
 

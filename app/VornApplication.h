@@ -15,6 +15,7 @@ class VornWindow;
 // files named on the command line or dropped, the relays between windows and
 // the decision to quit.
 class FileWatcher;
+class Recoverer;
 
 class VornApplication : public BApplication {
 public:
@@ -81,6 +82,8 @@ private:
 	entry_ref fArgvFolder;
 	// Files of open documents changed or removed by other programs.
 	FileWatcher* fWatcher;
+	// Recovery copies of documents with unsaved changes.
+	Recoverer* fRecoverer;
 };
 
 #endif
