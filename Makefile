@@ -66,15 +66,16 @@ fuzz: deps
 			$(FUZZ_BUILD)/corpus/$$name tests/fuzz/corpus/$$name || exit 1; \
 	done
 
-# Not part of test: the concurrent-window test and the whole e2e suite, each
-# run STRESS_RUNS times (STRESS_JOBS at once); the failures are counted and
-# their logs kept in $(BUILD)/stress/.
+# Not part of test: the concurrent-window test and the e2e suite (each test in
+# its own process, as ctest runs them), each run STRESS_RUNS times with
+# STRESS_JOBS at once; the failures are counted and their logs kept in
+# $(BUILD)/stress/. The suite's runs take long: STRESS_RUNS=20 gives a sample.
 STRESS_RUNS ?= 200
 STRESS_JOBS ?= 4
 stress: build
-	@scripts/stress.sh concurrent-windows $(STRESS_RUNS) $(STRESS_JOBS) $(BUILD)/stress \
+	@scripts/stress.sh program concurrent-windows $(STRESS_RUNS) $(STRESS_JOBS) $(BUILD)/stress \
 		$(BUILD)/tests/test_e2e --gtest_filter=X11BackendTest.WindowsComeAndGoFromManyThreads
-	@scripts/stress.sh e2e-suite $(STRESS_RUNS) $(STRESS_JOBS) $(BUILD)/stress $(BUILD)/tests/test_e2e
+	@scripts/stress.sh ctest e2e-suite $(STRESS_RUNS) $(STRESS_JOBS) $(BUILD)/stress $(BUILD) e2e
 
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
