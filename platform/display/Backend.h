@@ -144,6 +144,8 @@ public:
 	// Screen frame (pixel counts) and depth.
 	virtual void GetScreenSize(int32* width, int32* height) = 0;
 	virtual void Beep() = 0;
+	// Moves the pointer to a point of the screen.
+	virtual void MovePointer(int32 x, int32 y) = 0;
 	// Shows the cursor over every window of the application.
 	virtual void SetCursor(const PointerShape& cursor) = 0;
 	virtual void SetCursorHidden(bool hidden) = 0;

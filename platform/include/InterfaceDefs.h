@@ -257,6 +257,8 @@ status_t get_keyboard_id(uint16* id);
 status_t get_key_repeat_rate(int32* rate);
 status_t get_key_repeat_delay(bigtime_t* delay);
 status_t get_mouse_type(int32* type);
+// Moves the pointer to a point of the screen.
+void set_mouse_position(int32 x, int32 y);
 status_t get_click_speed(bigtime_t* speed);
 status_t get_scroll_bar_info(scroll_bar_info* info);
 

@@ -33,6 +33,7 @@
 #include <ScrollView.h>
 #include <Slider.h>
 #include <SeparatorItem.h>
+#include <Shape.h>
 #include <Size.h>
 #include <StringItem.h>
 #include <StringView.h>

@@ -105,6 +105,7 @@ status_t resume_thread(thread_id thread);
 status_t wait_for_thread(thread_id thread, status_t* returnValue);
 // Ends the calling thread, which must have been made by spawn_thread.
 void exit_thread(status_t status);
+status_t kill_thread(thread_id thread);
 status_t rename_thread(thread_id thread, const char* newName);
 status_t set_thread_priority(thread_id thread, int32 newPriority);
 // The calling thread for NULL, else the kit thread of that name.

@@ -16,6 +16,7 @@ class BPicture;
 class BPolygon;
 class BScrollBar;
 class BScrollView;
+class BShape;
 class BWindow;
 
 namespace kit {
@@ -255,6 +256,11 @@ public:
 	void StrokePolygon(const BPolygon* polygon, bool closed = true, pattern p = B_SOLID_HIGH);
 	void FillPolygon(const BPoint* points, int32 count, pattern p = B_SOLID_HIGH);
 	void FillPolygon(const BPolygon* polygon, pattern p = B_SOLID_HIGH);
+	void StrokeShape(BShape* shape, pattern p = B_SOLID_HIGH);
+	void FillShape(BShape* shape, pattern p = B_SOLID_HIGH);
+	// A cubic Bézier curve from the first of four points to the last.
+	void StrokeBezier(BPoint* controlPoints, pattern p = B_SOLID_HIGH);
+	void FillBezier(BPoint* controlPoints, pattern p = B_SOLID_HIGH);
 
 	void DrawString(const char* string, escapement_delta* delta = NULL);
 	void DrawString(const char* string, int32 length, escapement_delta* delta = NULL);

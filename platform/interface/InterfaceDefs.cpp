@@ -235,6 +235,11 @@ status_t get_key_repeat_delay(bigtime_t* delay)
 	return B_OK;
 }
 
+void set_mouse_position(int32 x, int32 y)
+{
+	kit::Display().MovePointer(x, y);
+}
+
 status_t get_mouse_type(int32* type)
 {
 	if (type == nullptr)

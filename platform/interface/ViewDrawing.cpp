@@ -4,6 +4,7 @@
 #include <Bitmap.h>
 #include <Picture.h>
 #include <Polygon.h>
+#include <Shape.h>
 #include <View.h>
 #include <Window.h>
 
@@ -1460,4 +1461,120 @@ void BView::DrawPictureAsync(const BPicture* picture)
 void BView::DrawPictureAsync(const BPicture* picture, BPoint where)
 {
 	DrawPicture(picture, where);
+}
+
+// #pragma mark - shapes
+
+namespace {
+
+// Builds the shape's path in the painter, points at pixel centres.
+class ShapePath : public BShapeIterator {
+public:
+	ShapePath(Painter& painter) : fPainter(painter) {}
+
+	status_t IterateMoveTo(BPoint* point) override
+	{
+		double x, y;
+		CentreOf(fPainter, *point, &x, &y);
+		cairo_move_to(fPainter.Cairo(), x, y);
+		return B_OK;
+	}
+
+	status_t IterateLineTo(int32 lineCount, BPoint* linePoints) override
+	{
+		for (int32 i = 0; i < lineCount; i++) {
+			double x, y;
+			CentreOf(fPainter, linePoints[i], &x, &y);
+			LineOrMove(x, y);
+		}
+		return B_OK;
+	}
+
+	status_t IterateBezierTo(int32 bezierCount, BPoint* bezierPoints) override
+	{
+		for (int32 i = 0; i < bezierCount; i++) {
+			double x[3], y[3];
+			for (int32 k = 0; k < 3; k++)
+				CentreOf(fPainter, bezierPoints[i * 3 + k], &x[k], &y[k]);
+			if (!cairo_has_current_point(fPainter.Cairo()))
+				cairo_move_to(fPainter.Cairo(), x[0], y[0]);
+			cairo_curve_to(fPainter.Cairo(), x[0], y[0], x[1], y[1], x[2], y[2]);
+		}
+		return B_OK;
+	}
+
+	status_t IterateClose() override
+	{
+		cairo_close_path(fPainter.Cairo());
+		return B_OK;
+	}
+
+private:
+	void LineOrMove(double x, double y)
+	{
+		if (cairo_has_current_point(fPainter.Cairo()))
+			cairo_line_to(fPainter.Cairo(), x, y);
+		else
+			cairo_move_to(fPainter.Cairo(), x, y);
+	}
+
+	Painter& fPainter;
+};
+
+// Pictures keep no shapes: a shape drawn while recording is left out.
+void DrawShapePath(BView* view, BShape* shape, const pattern& p, bool fill)
+{
+	if (shape == NULL || Recording(ViewData::Of(view)))
+		return;
+	Painter painter(view);
+	if (!painter.Ok())
+		return;
+	cairo_new_path(painter.Cairo());
+	ShapePath path(painter);
+	if (path.Iterate(shape) != B_OK)
+		return;
+	if (fill) {
+		cairo_set_fill_rule(painter.Cairo(), CAIRO_FILL_RULE_WINDING);
+	} else {
+		SetStroke(painter);
+	}
+	painter.TouchPath();
+	painter.Paint(p, !fill);
+}
+
+BShape BezierShape(const BPoint* points)
+{
+	BShape shape;
+	shape.MoveTo(points[0]);
+	shape.BezierTo(points[1], points[2], points[3]);
+	return shape;
+}
+
+} // namespace
+
+void BView::StrokeShape(BShape* shape, pattern p)
+{
+	DrawShapePath(this, shape, p, false);
+}
+
+void BView::FillShape(BShape* shape, pattern p)
+{
+	DrawShapePath(this, shape, p, true);
+}
+
+void BView::StrokeBezier(BPoint* controlPoints, pattern p)
+{
+	if (controlPoints == NULL)
+		return;
+	BShape shape = BezierShape(controlPoints);
+	StrokeShape(&shape, p);
+}
+
+void BView::FillBezier(BPoint* controlPoints, pattern p)
+{
+	if (controlPoints == NULL)
+		return;
+	BShape shape = BezierShape(controlPoints);
+	shape.Close();
+	FillShape(&shape, p);
 }

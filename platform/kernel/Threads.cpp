@@ -33,6 +33,8 @@ struct Thread {
 	thread_func function = nullptr;
 	void* data = nullptr;
 	status_t exitValue = B_OK;
+	pthread_t handle{};
+	bool killed = false;
 };
 
 thread_local thread_id sCurrentID = -1;
@@ -133,6 +135,12 @@ void* ThreadEntry(void* argument)
 		thread->state = ThreadState::kRunning;
 	}
 	FinishGuard finish{thread};
+	{
+		// Killed before it ran: it ends at once.
+		std::lock_guard<std::mutex> guard(thread->lock);
+		if (thread->killed)
+			return nullptr;
+	}
 	status_t result = thread->function(thread->data);
 	std::lock_guard<std::mutex> guard(thread->lock);
 	thread->exitValue = result;
@@ -172,6 +180,7 @@ thread_id spawn_thread(thread_func function, const char* name, int32 priority, v
 	thread_id id;
 	{
 		std::unique_lock<std::mutex> lock(thread->lock);
+		thread->handle = handle;
 		thread->changed.wait(lock, [&] { return thread->id >= 0; });
 		id = thread->id;
 	}
@@ -226,6 +235,29 @@ void exit_thread(status_t status)
 		sCurrentThread->exitValue = status;
 	}
 	pthread_exit(nullptr);
+}
+
+status_t kill_thread(thread_id id)
+{
+	if (id == CurrentID())
+		exit_thread(B_INTERRUPTED);
+	std::shared_ptr<Thread> thread = Threads().Get(id);
+	if (thread == nullptr)
+		return B_BAD_THREAD_ID;
+	std::unique_lock<std::mutex> lock(thread->lock);
+	if (thread->state == ThreadState::kFinished)
+		return B_BAD_THREAD_ID;
+	thread->killed = true;
+	thread->exitValue = B_INTERRUPTED;
+	if (thread->state == ThreadState::kCreated) {
+		thread->resumed = true;
+		thread->changed.notify_all();
+		return B_OK;
+	}
+	// A running thread ends at its next waiting point (sleeping, reading,
+	// waiting for a semaphore or port); its destructors run as it unwinds.
+	pthread_cancel(thread->handle);
+	return B_OK;
 }
 
 status_t rename_thread(thread_id id, const char* newName)

@@ -214,6 +214,18 @@ void HeadlessBackend::Beep()
 	fBeeps++;
 }
 
+void HeadlessBackend::MovePointer(int32 x, int32 y)
+{
+	std::lock_guard<std::mutex> guard(fLock);
+	fPointer.Set(x, y);
+}
+
+BPoint HeadlessBackend::PointerPosition()
+{
+	std::lock_guard<std::mutex> guard(fLock);
+	return fPointer;
+}
+
 void HeadlessBackend::SetCursor(const PointerShape& cursor)
 {
 	std::lock_guard<std::mutex> guard(fLock);

@@ -5,6 +5,8 @@
 
 #include "platform/display/Backend.h"
 
+#include <Point.h>
+
 #include <map>
 #include <vector>
 
@@ -68,6 +70,7 @@ public:
 	                                            std::shared_ptr<EventSink> sink) override;
 	void GetScreenSize(int32* width, int32* height) override;
 	void Beep() override;
+	void MovePointer(int32 x, int32 y) override;
 	void SetCursor(const PointerShape& cursor) override;
 	void SetCursorHidden(bool hidden) override;
 	void SetClipboard(const std::vector<std::pair<std::string, std::string>>& data) override;
@@ -77,6 +80,7 @@ public:
 	// Test access.
 	void SetScreenSize(int32 width, int32 height);
 	int32 Beeps();
+	BPoint PointerPosition();
 	PointerShape Cursor();
 	// As another program taking the clipboard would.
 	void SetClipboardFromElsewhere(const std::string& type, const std::string& data);
@@ -92,6 +96,7 @@ private:
 	int32 fScreenWidth = 1920;
 	int32 fScreenHeight = 1080;
 	int32 fBeeps = 0;
+	BPoint fPointer;
 	PointerShape fCursor;
 	bool fCursorHidden = false;
 	std::map<std::string, std::string> fClipboard;

@@ -1181,6 +1181,12 @@ void X11Backend::Beep()
 	XFlush(fDisplay);
 }
 
+void X11Backend::MovePointer(int32 x, int32 y)
+{
+	XWarpPointer(fDisplay, None, RootWindow(fDisplay, fScreen), 0, 0, 0, 0, x, y);
+	XFlush(fDisplay);
+}
+
 Cursor X11Backend::XCursorFor(const CursorShape& shape)
 {
 	std::lock_guard<std::mutex> lock(fCursorLock);

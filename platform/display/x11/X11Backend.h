@@ -110,6 +110,7 @@ public:
 	                                            std::shared_ptr<EventSink> sink) override;
 	void GetScreenSize(int32* width, int32* height) override;
 	void Beep() override;
+	void MovePointer(int32 x, int32 y) override;
 	void SetCursor(const CursorShape& cursor) override;
 	void SetCursorHidden(bool hidden) override;
 	void SetClipboard(const std::vector<std::pair<std::string, std::string>>& data) override;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/display/headless/HeadlessBackend.h"
+#include "platform/display/headless/TestSupport.h"
 #include "platform/interface/CursorAccess.h"
 
 namespace {
@@ -160,3 +161,10 @@ TEST(CursorTest, StandardCursors)
 }
 
 } // namespace
+
+TEST(InterfaceDefs, SetMousePositionMovesThePointer)
+{
+	kit::test::UseHeadless();
+	set_mouse_position(12, 34);
+	EXPECT_EQ(kit::test::Headless().PointerPosition(), BPoint(12, 34));
+}
