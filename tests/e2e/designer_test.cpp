@@ -2,9 +2,7 @@
 // menu, elements placed, dragged and aligned, the generated text, and Start
 // Project through Make and Run to the designed window; hostile project names.
 #include "project/Process.h"
-#include "tests/e2e/Artifacts.h"
-#include "tests/e2e/OtherClient.h"
-#include "tests/e2e/XWindows.h"
+#include "tests/e2e/VornDesktop.h"
 
 #include <gtest/gtest.h>
 
@@ -16,77 +14,16 @@
 
 namespace {
 
-using e2e::Pause;
-using e2e::Screenshot;
-using e2e::Session;
-using e2e::Shot;
-using e2e::WaitUntil;
-
-struct Point {
-	int x, y;
-	Point operator+(Point other) const { return {x + other.x, y + other.y}; }
-};
+using namespace e2e;
 
 const char* const kSavePanel = "Vorn: Select a location to save your project folder";
 const unsigned int kGreen = 0x55a032; // a selected element's handles
 const unsigned int kRed = 0xe90a0a;   // the others'
 
-std::string Capture(const std::vector<std::string>& argv)
-{
-	std::string output;
-	RunProcess(argv, ProcessOptions(), &output);
-	return output;
-}
-
 bool IsFile(const std::string& path)
 {
 	struct stat st;
 	return lstat(path.c_str(), &st) == 0;
-}
-
-std::string ReadFile(const std::string& path)
-{
-	std::ifstream file(path, std::ios::binary);
-	std::stringstream text;
-	text << file.rdbuf();
-	return text.str();
-}
-
-// The shown windows whose title is exactly name.
-std::vector<std::string> Windows(const std::string& name)
-{
-	std::string pattern = "^";
-	for (char c : name) {
-		if (strchr("\\^$.|?*+()[]{}", c) != nullptr)
-			pattern += '\\';
-		pattern += c;
-	}
-	return e2e::WindowsMatching(pattern + "$");
-}
-
-std::string WaitForWindow(const std::string& name, int milliseconds = 10000)
-{
-	std::vector<std::string> found;
-	WaitUntil(
-	    [&] {
-		    found = Windows(name);
-		    return !found.empty();
-	    },
-	    milliseconds);
-	return found.empty() ? "" : found.back();
-}
-
-Point Origin(const std::string& window)
-{
-	e2e::Geometry geometry = e2e::GeometryOf(window);
-	return {geometry.x, geometry.y};
-}
-
-void Click(Point at)
-{
-	Session().XDoTool({"mousemove", std::to_string(at.x), std::to_string(at.y)});
-	Session().XDoTool({"click", "1"});
-	Pause();
 }
 
 void Drag(Point from, Point to)
@@ -103,66 +40,14 @@ void Drag(Point from, Point to)
 	Pause();
 }
 
-void Key(const std::string& keys)
-{
-	Session().XDoTool({"key", keys});
-	Pause();
-}
-
-void Type(const std::string& text)
-{
-	Session().XDoTool({"type", "--delay", "20", "--", text});
-	Pause();
-}
-
-// The selection of a text view or field, copied with Command-C and read as
-// another program would.
-std::string CopyFromFocus()
-{
-	Key("alt+a");
-	Key("alt+c");
-	std::string text;
-	e2e::OtherClient other;
-	EXPECT_TRUE(other.ReadClipboard(&text));
-	return text;
-}
-
-// vorn with a home folder of its own.
-class DesignerE2ETest : public ::testing::Test {
+// vorn with a home folder of its own; the designed program it ran, if any.
+class DesignerE2ETest : public VornTest {
 protected:
-	void SetUp() override
-	{
-		ASSERT_TRUE(Session().Ok());
-		home = Session().Folder() + "/home-" +
-		       ::testing::UnitTest::GetInstance()->current_test_info()->name();
-		ASSERT_EQ(RunProcess({"mkdir", "-p", home + "/.config", home + "/run"}), 0);
-		chmod((home + "/run").c_str(), 0700);
-		setenv("HOME", home.c_str(), 1);
-		setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-		setenv("XDG_STATE_HOME", (home + "/.state").c_str(), 1);
-		setenv("XDG_DATA_HOME", (home + "/.data").c_str(), 1);
-		setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
-		for (const char* name : {"MAKEFLAGS", "MFLAGS", "MAKELEVEL", "VORN_HEADLESS"})
-			unsetenv(name);
-		ProcessOptions options;
-		options.directory = home.c_str();
-		options.ownGroup = true;
-		vorn = StartProcess({std::string(VORN_BINARY_DIR) + "/vorn"}, options, nullptr);
-		ASSERT_GT(vorn, 0);
-		editor = WaitForWindow("Vorn");
-		ASSERT_FALSE(editor.empty()) << "no editor window";
-		Pause();
-	}
-
 	void TearDown() override
 	{
-		if (program > 0) {
+		if (program > 0)
 			kill(-program, SIGTERM);
-		}
-		if (vorn > 0) {
-			kill(-vorn, SIGTERM);
-			WaitProcess(vorn);
-		}
+		VornTest::TearDown();
 	}
 
 	// Tools > Visual Designer; the designer's top left corner.
@@ -209,10 +94,7 @@ protected:
 		Pause();
 	}
 
-	std::string home;
-	pid_t vorn = -1;
 	pid_t program = -1;
-	std::string editor;
 	Point designerOrigin = {0, 0};
 	int canvasLeft = 4;
 };
@@ -358,9 +240,9 @@ TEST_F(DesignerE2ETest, StartProjectMakeAndRunShowTheDesignedWindow)
 	ASSERT_FALSE(app.empty()) << "Run showed no window";
 	Pause();
 	Pause();
-	e2e::Geometry geometry = e2e::GeometryOf(app);
-	EXPECT_EQ(geometry.width, 301);
-	EXPECT_EQ(geometry.height, 581);
+	Point size = Size(app);
+	EXPECT_EQ(size.x, 301);
+	EXPECT_EQ(size.y, 581);
 	Point origin = Origin(app);
 	Screenshot shot = Shot("designer_project_running.png");
 	auto drawnIn = [&](int left, int top, int right, int bottom) {
