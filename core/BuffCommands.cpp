@@ -279,12 +279,27 @@ void Buff::MessageReceived2(BMessage* message)
 			nplace* marker = line >= 1 ? root->FindNext(LINE_MARKER, -1, line) : NULL;
 			if (marker != NULL) {
 				long start = marker->found + 1;
-				// "Column" (from 1, in bytes) goes into the line, no further than its end.
+				// "Column" counts as compilers count, from 1: a tab reaches the
+				// next multiple of 8, a UTF-8 character is one column. The caret
+				// goes no further than the line's end.
 				int32 column = 0;
 				if (message->FindInt32("Column", &column) == B_OK && column > 1) {
 					nplace* end = root->FindNext(LINE_MARKER, -1, line + 1);
 					long stop = end != NULL ? end->found : Size() - 1;
-					start = std::min(start + column - 1, stop);
+					std::string text(std::max(stop - start, 0L), '\0');
+					text.resize(Fetch(&text[0], (long)text.size(), start));
+					long at = 0;
+					for (int32 shown = 1; at < (long)text.size() && shown < column; at++) {
+						if (text[at] == '\t')
+							shown = (shown - 1) / 8 * 8 + 9;
+						else if (((unsigned char)text[at] & 0xC0) != 0x80)
+							shown++;
+						// The rest of a UTF-8 character stays with its first byte.
+						while (at + 1 < (long)text.size() &&
+						       ((unsigned char)text[at + 1] & 0xC0) == 0x80)
+							at++;
+					}
+					start += at;
 				}
 				MoveTo(caret, start);
 				DoFoc(window);

@@ -498,6 +498,27 @@ TEST_F(CommandsTest, HintCompletionReplacesThePartlyTypedWord)
 	}
 }
 
+// A line and a column as compilers give them: tabs reach the next multiple
+// of 8, a UTF-8 character is one column, and the line's end is the limit.
+TEST_F(CommandsTest, GoingToALineAndAColumn)
+{
+	Fill("first\n\treturn missing;\n\xC3\xA9t\xC3\xA9 x\nshort\n");
+	const struct {
+		int32 line, column;
+		long pos;
+	} cases[] = {
+	    {2, 0, 7},  {2, 1, 7},  {2, 9, 8},  {2, 16, 15}, {2, 500, 23},
+	    {3, 3, 27}, {3, 5, 30}, {4, 6, 37}, {1, 3, 3},
+	};
+	for (const auto& c : cases) {
+		BMessage go = Command(MOVE_TO_LINE_MSG);
+		go.AddInt32("Pos", c.line);
+		go.AddInt32("Column", c.column);
+		Send(go);
+		EXPECT_EQ(Pos(DEFAULT_CURSOR), c.pos) << c.line << ":" << c.column;
+	}
+}
+
 TEST_F(CommandsTest, GoingToALineOrAPosition)
 {
 	Fill("a\nb\nc\n");
