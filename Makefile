@@ -5,7 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build install run test sdk-check test-sanitize fuzz bench clean
+.PHONY: all deps configure build install uninstall run test sdk-check test-sanitize fuzz stress bench clean
 
 all: build
 
@@ -20,10 +20,17 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The program in $(PREFIX)/bin and its SDK in $(PREFIX)/lib/vorn/sdk.
+# The program in $(PREFIX)/bin, its SDK in $(PREFIX)/lib/vorn/sdk, the desktop
+# entry and icons in $(PREFIX)/share; DESTDIR stages all of it in a folder.
 PREFIX ?= /usr/local
+DESTDIR ?=
 install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# Removes what the last install from this build put in place (give it the
+# install's DESTDIR).
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall
 
 run: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target vorn sdk
@@ -45,16 +52,30 @@ test-sanitize: deps
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure --timeout 900 -LE e2e
 
-# libFuzzer programs (clang); FUZZ_SECONDS bounds each run.
+# libFuzzer programs (clang); FUZZ_SECONDS bounds each run. Crash inputs go
+# to $(BUILD)/fuzz-artifacts/<target>/.
 FUZZ_SECONDS ?= 30
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DVORN_FUZZ=ON -DVORN_BENCH=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@for f in $(FUZZ_BUILD)/tests/*_fuzz; do \
-		name=$$(basename $$f); mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
+		name=$$(basename $$f); mkdir -p $(FUZZ_BUILD)/corpus/$$name $(BUILD)/fuzz-artifacts/$$name; \
 		echo "== $$name"; \
-		$$f -max_total_time=$(FUZZ_SECONDS) $(FUZZ_BUILD)/corpus/$$name tests/fuzz/corpus/$$name || exit 1; \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+		$$f -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(BUILD)/fuzz-artifacts/$$name/ \
+			$(FUZZ_BUILD)/corpus/$$name tests/fuzz/corpus/$$name || exit 1; \
 	done
+
+# Not part of test: the concurrent-window test and the e2e suite (each test in
+# its own process, as ctest runs them), each run STRESS_RUNS times with
+# STRESS_JOBS at once; the failures are counted and their logs kept in
+# $(BUILD)/stress/. The suite's runs take long: STRESS_RUNS=20 gives a sample.
+STRESS_RUNS ?= 200
+STRESS_JOBS ?= 4
+stress: build
+	@scripts/stress.sh program concurrent-windows $(STRESS_RUNS) $(STRESS_JOBS) $(BUILD)/stress \
+		$(BUILD)/tests/test_e2e --gtest_filter=X11BackendTest.WindowsComeAndGoFromManyThreads
+	@scripts/stress.sh ctest e2e-suite $(STRESS_RUNS) $(STRESS_JOBS) $(BUILD)/stress $(BUILD) e2e
 
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks

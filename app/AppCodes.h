@@ -48,7 +48,10 @@ enum {
 	MARK_UNSAVED_MSG = 'MkUs',
 	// A background build step ended: "status".
 	CLEAN_DONE_MSG = 'MkCl',
-	RUN_BUILT_MSG = 'MkRn'
+	RUN_BUILT_MSG = 'MkRn',
+	// Alt+. and Alt+Shift+.: the next and previous place the build output names.
+	NEXT_PLACE_MSG = 'PlNx',
+	PREV_PLACE_MSG = 'PlPv'
 };
 
 #endif

@@ -2,7 +2,9 @@
 
 #include "app/AppCodes.h"
 #include "app/FFont.h"
+#include "app/FileWatcher.h"
 #include "app/InterfaceFonts.h"
+#include "app/Recoverer.h"
 #include "app/VornWindow.h"
 #include "core/Buff.h"
 #include "core/CList.h"
@@ -32,7 +34,8 @@ BFont* be_fixed_font2 = NULL;
 VornApplication::VornApplication()
     : BApplication("application/x-vnd.Vorn4"), aboutWindow(NULL), defaultFrame(100, 100, 900, 700),
       projectPanel(NULL), addFilesPanel(NULL), windows(new CList), documents(new CList),
-      nextUntitled(1), nextShell(1)
+      nextUntitled(1), nextShell(1), fWatcher(new FileWatcher(this)),
+      fRecoverer(new Recoverer(this))
 {
 	if (be_plain_font2 == NULL) {
 		be_plain_font2 = new BFont(be_plain_font);
@@ -43,6 +46,15 @@ VornApplication::VornApplication()
 
 VornApplication::~VornApplication()
 {
+	if (Lock()) {
+		for (BHandler* handler : {(BHandler*)fWatcher, (BHandler*)fRecoverer}) {
+			if (handler->Looper() == this)
+				RemoveHandler(handler);
+		}
+		Unlock();
+	}
+	delete fWatcher;
+	delete fRecoverer;
 	delete projectPanel;
 	delete addFilesPanel;
 	delete windows;
@@ -57,6 +69,9 @@ void VornApplication::ReadyToRun()
 		CheckPrefs();
 		OpenWin(defaultFrame, FirstShell());
 	}
+	AddHandler(fRecoverer);
+	fRecoverer->Start();
+	fRecoverer->OfferOrphans();
 	if (fArgvFolder.name != NULL && FirstWindow() != NULL) {
 		VornWindow* window = FirstWindow();
 		if (window->Lock()) {
@@ -282,6 +297,14 @@ void VornApplication::MakePerfect()
 	for (long i = 0; i < CountItems(); i++)
 		CheckAlone(BuffAt(i));
 	Sort();
+	WatchFiles();
+}
+
+void VornApplication::WatchFiles()
+{
+	if (fWatcher->Looper() == NULL)
+		AddHandler(fWatcher);
+	fWatcher->Sync();
 }
 
 void VornApplication::Sort()
@@ -411,6 +434,8 @@ void VornApplication::DocModified(BMessage* message)
 	BString name = doc->entry.name != NULL ? doc->entry.name : "";
 	bool modified = doc->modified != 0;
 	doc->Unlock();
+	// A save may have put another file in place.
+	WatchFiles();
 	if (name.Length() == 0 || !window->Lock())
 		return;
 	window->fileList->UpdateList(name.String(), modified);
@@ -442,8 +467,21 @@ void VornApplication::ShowFile(BMessage* message)
 	Buff* doc = GetBuff(&ref);
 	if (doc == NULL)
 		return;
-	ShowIn(FirstWindow(), doc);
+	VornWindow* window = FirstWindow();
+	VornWindow* asking = NULL;
+	if (message->FindPointer("JWin", (void**)&asking) == B_OK && windows->IndexOf(asking) >= 0)
+		window = asking;
+	ShowIn(window, doc);
 	MakePerfect();
+	// Opened at a place: the caret goes to that line and column.
+	int32 line;
+	if (window != NULL && message->FindInt32("line", &line) == B_OK) {
+		BMessage move(MOVE_TO_LINE_MSG);
+		move.AddInt32("Pos", line);
+		move.AddInt32("Column", message->GetInt32("column", 0));
+		move.AddPointer("JWin", window);
+		doc->PostMessage(&move);
+	}
 }
 
 void VornApplication::RelayKey(BMessage* message)
@@ -599,6 +637,8 @@ bool VornApplication::QuitRequested()
 			doc->Quit();
 	}
 	documents->Reset();
+	// A clean end: no recovery copy is needed.
+	fRecoverer->Finish();
 	return true;
 }
 

@@ -14,6 +14,9 @@ class VornWindow;
 // The application object: the lists of documents and editor windows, the
 // files named on the command line or dropped, the relays between windows and
 // the decision to quit.
+class FileWatcher;
+class Recoverer;
+
 class VornApplication : public BApplication {
 public:
 	VornApplication();
@@ -50,6 +53,7 @@ public:
 	void RefsReceived2(BMessage* message, VornWindow* window);
 
 	void CheckPrefs();
+	void WatchFiles();
 
 	BWindow* aboutWindow;
 	BRect defaultFrame;
@@ -76,6 +80,10 @@ private:
 	// Folders named on the command line, opened as the project once the
 	// window exists.
 	entry_ref fArgvFolder;
+	// Files of open documents changed or removed by other programs.
+	FileWatcher* fWatcher;
+	// Recovery copies of documents with unsaved changes.
+	Recoverer* fRecoverer;
 };
 
 #endif

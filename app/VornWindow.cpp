@@ -113,6 +113,7 @@ VornWindow::VornWindow(BRect frame, Buff* document)
 	thread_id thread = spawn_thread(BMapView::DrawThread, name, B_DISPLAY_PRIORITY, mapView);
 	renderThread = thread >= 0 && resume_thread(thread) == B_OK ? thread : 0;
 
+	AddPlaceShortcuts();
 	SetPulseRate(500000);
 	projectOpen = false;
 	codeCompletion = true;

@@ -144,6 +144,9 @@ private:
 	// The search window on the project folder, or on the home folder.
 	void OpenSearch();
 	BString ProjectPath() const;
+	void AddPlaceShortcuts();
+	void OpenPlace(BMessage* message);
+	void StepPlace(int32 direction);
 	BString MakeLine(const char* argument) const;
 	// The build steps run in the background; then names the message that
 	// carries their status back.

@@ -15,6 +15,7 @@
 #include "editor/HintView.h"
 #include "editor/STextView.h"
 #include "editor/StatusView.h"
+#include "project/BuildOutputText.h"
 #include "project/RocketView.h"
 #include "project/controlview.h"
 #include "project/exportwindow.h"
@@ -229,6 +230,13 @@ void VornWindow::MessageReceived(BMessage* message)
 			break;
 		case KEY_COMMAND_MSG:
 			KeyDown(message);
+			break;
+		case OPEN_PLACE_MSG:
+			OpenPlace(message);
+			break;
+		case NEXT_PLACE_MSG:
+		case PREV_PLACE_MSG:
+			StepPlace(message->what == NEXT_PLACE_MSG ? 1 : -1);
 			break;
 		case B_MODIFIERS_CHANGED:
 			break;

@@ -2,6 +2,7 @@
 
 #include "app/AppCodes.h"
 #include "core/DocAlerts.h"
+#include "project/BuildOutputText.h"
 #include "project/Process.h"
 #include "project/ProjectFolder.h"
 #include "project/ShellQuote.h"
@@ -198,6 +199,7 @@ bool VornWindow::Build(const char* argument, uint32 then)
 	if (outputPane->IsRunning())
 		return false;
 	BMessage* done = then != 0 ? new BMessage(then) : NULL;
+	outputPane->outputText->StartOutput(ProjectPath().String());
 	return outputPane->StartShellProcess(MakeLine(argument).String(), done) == B_OK;
 }
 

@@ -64,6 +64,13 @@ public:
 
 	// Modified state.
 	void Change(long modified);
+	// How the file on disk compares with what this document last read or
+	// wrote: the same, changed by another program, or gone.
+	enum DiskChange { DISK_SAME, DISK_CHANGED, DISK_MISSING };
+	DiskChange CompareWithDisk();
+	// Takes the file as it is now for the one last read: the user keeps the
+	// document's text over another program's change.
+	void AcceptDisk();
 
 	// Windows.
 	long Register(WinStats* stats);

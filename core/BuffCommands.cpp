@@ -11,11 +11,13 @@
 #include <Message.h>
 #include <MessageQueue.h>
 #include <TypeConstants.h>
+#include <algorithm>
 
 #include <stdio.h>
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -276,7 +278,15 @@ void Buff::MessageReceived2(BMessage* message)
 			message->FindInt32("Pos", &line);
 			nplace* marker = line >= 1 ? root->FindNext(LINE_MARKER, -1, line) : NULL;
 			if (marker != NULL) {
-				MoveTo(caret, marker->found + 1);
+				long start = marker->found + 1;
+				// "Column" (from 1, in bytes) goes into the line, no further than its end.
+				int32 column = 0;
+				if (message->FindInt32("Column", &column) == B_OK && column > 1) {
+					nplace* end = root->FindNext(LINE_MARKER, -1, line + 1);
+					long stop = end != NULL ? end->found : Size() - 1;
+					start = std::min(start + column - 1, stop);
+				}
+				MoveTo(caret, start);
 				DoFoc(window);
 			} else
 				DocAlerts::Beep();
@@ -301,6 +311,20 @@ void Buff::MessageReceived2(BMessage* message)
 			printf("Reverting\xE2\x80\xA6");
 			long place = Pos(caret);
 			long before = Size();
+			// Each window's visible range stays on its line numbers, so that
+			// the view does not take the new text for lines added above it.
+			// With "KeepLine" (another program changed the file) the carets
+			// stay on their lines too.
+			bool keepLines = message->GetBool("KeepLine", false);
+			std::vector<std::pair<long, long>> lines;
+			for (long i = 0; i < windows->CountItems(); i++) {
+				WinStats* stats = StatsAt(i);
+				std::vector<long> slots = {stats->trackingPair, stats->trackingPair + 1};
+				if (keepLines)
+					slots.push_back(stats->cursorSlot);
+				for (long slot : slots)
+					lines.push_back({slot, Count(LINE_MARKER, -1, Pos(slot))});
+			}
 			Remove(1, Size() - 1);
 			// Not read again: the emptied text is one undo away and counts
 			// as a change.
@@ -309,6 +333,12 @@ void Buff::MessageReceived2(BMessage* message)
 			from = 0;
 			to = before;
 			MoveTo(caret, place);
+			long lastLine = Count(LINE_MARKER, -1, Size() - 1);
+			for (const auto& [slot, number] : lines) {
+				long kept = std::min(number, lastLine);
+				nplace* line = kept >= 1 ? root->FindNext(LINE_MARKER, -1, kept) : NULL;
+				MoveTo(slot, line != NULL ? line->found + 1 : 1);
+			}
 			printf("Reverted");
 			notice = TEXT_CHANGED_NOTICE;
 			break;

@@ -407,9 +407,7 @@ void Buff::PutToEnt()
 		FError("Couldn't open file for writing");
 		return;
 	}
-	if (fDisk.known && fDisk.ref == entry &&
-	    (old.st_dev != fDisk.device || old.st_ino != fDisk.inode || old.st_size != fDisk.size ||
-	     old.st_mtim.tv_sec != fDisk.seconds || old.st_mtim.tv_nsec != fDisk.nanoseconds)) {
+	if (CompareWithDisk() == DISK_CHANGED) {
 		char text[512];
 		snprintf(text, sizeof(text), "%s: %s", tagged[0] != '\0' ? tagged + 1 : "",
 		         "The file was changed by another program");
@@ -482,6 +480,28 @@ bool Buff::PutInPlace(BFile* target, BFile* backup, const char* backupPath)
 		unlink(backupPath);
 	}
 	return saved;
+}
+
+Buff::DiskChange Buff::CompareWithDisk()
+{
+	if (!fDisk.known || !(fDisk.ref == entry))
+		return DISK_SAME;
+	BPath path(&entry);
+	struct stat now;
+	if (path.InitCheck() != B_OK || stat(path.Path(), &now) != 0)
+		return DISK_MISSING;
+	if (now.st_dev != fDisk.device || now.st_ino != fDisk.inode || now.st_size != fDisk.size ||
+	    now.st_mtim.tv_sec != fDisk.seconds || now.st_mtim.tv_nsec != fDisk.nanoseconds)
+		return DISK_CHANGED;
+	return DISK_SAME;
+}
+
+void Buff::AcceptDisk()
+{
+	BPath path(&entry);
+	struct stat now;
+	if (fDisk.known && path.InitCheck() == B_OK && stat(path.Path(), &now) == 0)
+		Remember(entry, now);
 }
 
 void Buff::Remember(const entry_ref& ref, const struct stat& st)

@@ -336,10 +336,42 @@ int ntree::Attach(nplace* place, int pos)
 	return 0;
 }
 
+// The index-th line marker (from 1) of a subtree in position order, its
+// found position set relative to the subtree; null when there are fewer.
+nplace* ntree::NthLine(int index)
+{
+	if (index < 1 || index > lines)
+		return NULL;
+	nnode* node = this;
+	int start = 0;
+	while (node->branch) {
+		ntree* tree = static_cast<ntree*>(node);
+		if (tree->left != NULL && index <= tree->left->lines) {
+			node = tree->left;
+			continue;
+		}
+		if (tree->left != NULL) {
+			index -= tree->left->lines;
+			start += tree->left->length;
+		}
+		node = tree->right;
+		if (node == NULL)
+			return NULL;
+	}
+	nplace* place = node->FindNext(LINE_MARKER, 0, index);
+	if (place != NULL)
+		place->found += start;
+	return place;
+}
+
 nplace* ntree::FindPrev(int kind, int pos)
 {
 	if (pos < 0)
 		return NULL;
+	// Line markers are counted in every subtree: the one wanted is the last
+	// of those at or before pos.
+	if (kind == LINE_MARKER)
+		return NthLine(pos < length ? Count(LINE_MARKER, -1, pos + 1) : lines);
 	// Subtrees without line markers need no visit when looking for one.
 	bool lineKind = kind == LINE_MARKER;
 	int leftLength = left != NULL ? left->length : 0;
@@ -358,6 +390,8 @@ nplace* ntree::FindNext(int kind, int pos, int n)
 {
 	if (pos > length)
 		return NULL;
+	if (kind == LINE_MARKER && n >= 1)
+		return NthLine(Count(LINE_MARKER, -1, pos) + n);
 	int start = 0;
 	for (nnode* child : {left, right}) {
 		if (child == NULL)

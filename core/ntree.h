@@ -52,6 +52,8 @@ public:
 	virtual nplace* Resolve(int, int);
 
 	void Show(int depth);
+	// The index-th line marker (from 1) in position order, or null.
+	nplace* NthLine(int index);
 
 	nnode* left;
 	nnode* right;

@@ -114,6 +114,13 @@ BString Construction(const placeholder* holder)
 	return line;
 }
 
+void SetDecimal(BTextControl* field, float value)
+{
+	BString text;
+	text << int32(value);
+	field->SetText(text.String());
+}
+
 // A coordinate snapped to twice the grid spacing; a remainder of exactly
 // the spacing goes down.
 int32 Snap(float coordinate, int32 gridSize)
@@ -166,10 +173,10 @@ visualwindow::~visualwindow()
 		delete list->RemoveItem(i);
 }
 
+// Closing asks nothing: the layout goes with the window.
 bool visualwindow::QuitRequested()
 {
-	Quit();
-	return false;
+	return true;
 }
 
 placeholder* visualwindow::Selected() const
@@ -230,11 +237,10 @@ void visualwindow::ShowSelected()
 			vwProps->txtLabel->SetEnabled(false);
 		}
 		BRect b = holder->ElementBounds();
-		BString number;
-		vwProps->txtLeft->SetText((number = "", number << int32(b.left)).String());
-		vwProps->txtTop->SetText((number = "", number << int32(b.top)).String());
-		vwProps->txtRight->SetText((number = "", number << int32(b.right)).String());
-		vwProps->txtBottom->SetText((number = "", number << int32(b.bottom)).String());
+		SetDecimal(vwProps->txtLeft, b.left);
+		SetDecimal(vwProps->txtTop, b.top);
+		SetDecimal(vwProps->txtRight, b.right);
+		SetDecimal(vwProps->txtBottom, b.bottom);
 		const char* h = holder->followH;
 		const char* v = holder->followV;
 		(strcmp(h, "B_FOLLOW_LEFT") == 0    ? vwProps->chkXLeft
@@ -451,8 +457,8 @@ void visualwindow::StartProject()
 {
 	delete savePanel;
 	BMessenger target(this);
-	savePanel = new BFilePanel(B_SAVE_PANEL, &target, NULL, 0, false, new BMessage(NEW_PROJECT_MSG),
-	                           NULL, false, true);
+	BMessage reply(NEW_PROJECT_MSG);
+	savePanel = new BFilePanel(B_SAVE_PANEL, &target, NULL, 0, false, &reply, NULL, false, true);
 	savePanel->SetSaveText("project name");
 	if (savePanel->Window() != NULL && savePanel->Window()->Lock()) {
 		savePanel->Window()->SetTitle("Vorn: Select a location to save your project folder");

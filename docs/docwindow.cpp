@@ -1,5 +1,6 @@
 #include "docs/docwindow.h"
 
+#include "app/SettingsFolder.h"
 #include "docs/CenteredFrame.h"
 #include "docs/DocCodes.h"
 #include "docs/HListItem.h"
@@ -8,7 +9,6 @@
 #include <Directory.h>
 #include <Entry.h>
 #include <File.h>
-#include <FindDirectory.h>
 #include <Path.h>
 #include <ScrollView.h>
 #include <TextView.h>
@@ -59,8 +59,7 @@ void docwindow::FillList()
 		delete fList->RemoveItem(i);
 
 	BPath path;
-	find_directory(B_USER_SETTINGS_DIRECTORY, &path);
-	path.Append("Vorn/Docs");
+	SettingsPath("Docs", &path);
 	BDirectory folder(path.Path());
 	std::vector<entry_ref> pages;
 	entry_ref ref;

@@ -472,6 +472,7 @@ void BMapView::MyDraw()
 	}
 	BRegion visible(bounds.OffsetByCopy(drawScroll));
 	update.IntersectWith(&visible);
+	PrepareFrame();
 
 	for (int32 i = 0; i < 21; i++) {
 		BRect r = update.RectAt(0);
@@ -492,6 +493,25 @@ void BMapView::MyDraw()
 		DrawBitmap(map, source, onScreen);
 		HalfCursor(onScreen);
 	}
+}
+
+// Rectangles that together nearly fill their frame (the view less the views
+// over it) are copied from one rendering of the frame, not one each.
+void BMapView::PrepareFrame()
+{
+	int32 count = update.CountRects();
+	if (count < 2)
+		return;
+	float area = 0;
+	for (int32 i = 0; i < count; i++) {
+		BRect r = update.RectAt(i);
+		area += (r.Width() + 1) * (r.Height() + 1);
+	}
+	BRect frame = update.Frame();
+	if ((frame.Width() + 1) * (frame.Height() + 1) > area * 1.25f)
+		return;
+	BRect source;
+	PrepareBlit(frame, &source);
 }
 
 SMap* BMapView::PrepareBlit(BRect r, BRect* source)

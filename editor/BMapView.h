@@ -58,6 +58,7 @@ public:
 	void Scribble(int32 flags, int32 mode, long lo, long hi, bool follow);
 	void MyDraw();
 	SMap* PrepareBlit(BRect r, BRect* source);
+	void PrepareFrame();
 
 	// Input.
 	void DoKeyDown(const char* bytes, int32 key, int32 modifiers);

@@ -96,10 +96,19 @@ int32 OutputReader::Reap(bool* exited, bool wait)
 	}
 }
 
+// Hands on the pieces that are complete, those of one read together.
+void OutputReader::Deliver(OutputPieces& pieces, bool atEnd)
+{
+	std::string piece, text;
+	while (pieces.Next(&piece, atEnd))
+		text += piece;
+	if (!text.empty())
+		pieceSink(text);
+}
+
 void OutputReader::Read()
 {
 	OutputPieces pieces;
-	std::string piece;
 	char buffer[4096];
 	bool exited = false;
 	int32 status = 0;
@@ -121,11 +130,9 @@ void OutputReader::Read()
 		if (got <= 0)
 			break;
 		pieces.Add(buffer, (size_t)got);
-		while (pieces.Next(&piece))
-			pieceSink(piece);
+		Deliver(pieces, false);
 	}
-	while (pieces.Next(&piece, true))
-		pieceSink(piece);
+	Deliver(pieces, true);
 	close(fd);
 	fd = -1;
 	if (!exited)

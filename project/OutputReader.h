@@ -7,12 +7,14 @@
 #include <string>
 #include <sys/types.h>
 
+class OutputPieces;
+
 // Runs a shell line in a process group of its own and reads its output on a
-// thread, handing it on in pieces (OutputPieces) and, at the end, the
-// command's wait status.
+// thread, handing on what each read brings as whole pieces (OutputPieces)
+// and, at the end, the command's wait status.
 class OutputReader {
 public:
-	typedef std::function<void(const std::string& piece)> PieceSink;
+	typedef std::function<void(const std::string& text)> PieceSink;
 	typedef std::function<void(int32 status)> EndSink;
 
 	OutputReader(PieceSink piece, EndSink end);
@@ -30,6 +32,7 @@ public:
 private:
 	static int32 ReadLoop(void* reader);
 	void Read();
+	void Deliver(OutputPieces& pieces, bool atEnd);
 	int32 Reap(bool* exited, bool wait);
 
 	PieceSink pieceSink;

@@ -75,6 +75,7 @@ private:
 	bool FileCommand(BMessage* message);
 	void MarkAs(const char* type);
 	void OpenWith();
+	void ShowFolder();
 	void GetInfo();
 	void EditName();
 	void Duplicate();

@@ -42,6 +42,11 @@ bool SelectedPath(entry_ref* ref, BPath* path)
 	return ref != NULL && ref->name != NULL && BEntry(ref).GetPath(path) == B_OK;
 }
 
+void Warn(const char* text)
+{
+	(new BAlert("Vorn", text, "Ok", NULL, NULL, B_WIDTH_AS_USUAL, B_WARNING_ALERT))->Go();
+}
+
 } // namespace
 
 bool listview::FileCommand(BMessage* message)
@@ -70,7 +75,7 @@ bool listview::FileCommand(BMessage* message)
 			CopyOrMove(message);
 			return true;
 		case SHOW_FOLDER_MSG:
-			be_roster->Launch(&folderRef);
+			ShowFolder();
 			return true;
 	}
 	for (const Mark& mark : kMarks) {
@@ -101,10 +106,19 @@ void listview::OpenWith()
 	if (!SelectedPath(ref, &path))
 		return;
 	struct stat st;
-	if (stat(path.Path(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0111) != 0)
-		be_roster->Launch(&folderRef);
-	else
-		be_roster->Launch(ref);
+	if (stat(path.Path(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0111) != 0) {
+		ShowFolder();
+	} else if (be_roster->Launch(ref) != B_OK) {
+		BString text("No program could be found to open \"");
+		text << ref->name << "\".";
+		Warn(text.String());
+	}
+}
+
+void listview::ShowFolder()
+{
+	if (be_roster->Launch(&folderRef) != B_OK)
+		Warn("The file manager could not be started to show the project folder.");
 }
 
 void listview::GetInfo()

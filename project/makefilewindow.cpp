@@ -191,9 +191,12 @@ void makefilewindow::FillFields(BEntry folder)
 
 BString makefilewindow::MakefileText() const
 {
+	// Without the SDK at hand, the platform's path, which the SDK's make
+	// command resolves.
 	BPath develop;
-	find_directory(B_SYSTEM_DEVELOP_DIRECTORY, &develop);
-	develop.Append("etc/makefile-engine");
+	if (find_directory(B_SYSTEM_DEVELOP_DIRECTORY, &develop) != B_OK ||
+	    develop.Append("etc/makefile-engine") != B_OK)
+		develop.SetTo("/boot/develop/etc/makefile-engine");
 
 	BString text("##Vorn makefile v1\n");
 	text << "\nNAME := " << nameField->Text();

@@ -1,5 +1,6 @@
 #include "project/outputview.h"
 
+#include "project/BuildOutputText.h"
 #include "project/OutputReader.h"
 
 #include <Alert.h>
@@ -45,8 +46,8 @@ outputview::outputview(BRect frame, const char* name)
 {
 	float width = frame.Width();
 	float height = frame.Height();
-	outputText = new BTextView(BRect(0, 0, width - 15, height), "tview", BRect(4, 2, width - 15, 1),
-	                           B_FOLLOW_ALL, B_WILL_DRAW);
+	outputText =
+	    new BuildOutputText(BRect(0, 0, width - 15, height), "tview", BRect(4, 2, width - 15, 1));
 	outputText->SetFontAndColor(be_plain_font, B_FONT_ALL, &kBlack);
 	outputText->SetViewColor(235, 235, 235);
 	outputText->MakeEditable(false);
@@ -71,11 +72,12 @@ void outputview::ClearText()
 {
 	outputText->SelectAll();
 	outputText->Clear();
+	outputText->StartOutput(NULL);
 }
 
 void outputview::AppendOutput(const char* text, size_t length)
 {
-	outputText->Insert(outputText->TextLength(), text, (int32)length);
+	outputText->AppendOutput(text, length);
 	outputText->ScrollToOffset(outputText->TextLength());
 }
 

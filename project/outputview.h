@@ -6,7 +6,7 @@
 #include <string>
 
 class BScrollView;
-class BTextView;
+class BuildOutputText;
 class OutputReader;
 
 // Messages between the reader thread of a background command and its pane.
@@ -47,7 +47,7 @@ public:
 	void Report(int32 status);
 
 	BScrollView* outputScroller;
-	BTextView* outputText;
+	BuildOutputText* outputText;
 
 private:
 	void Finish(int32 status);

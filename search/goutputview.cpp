@@ -1,5 +1,7 @@
 #include "search/goutputview.h"
 
+#include "search/ResultsText.h"
+
 #include <InterfaceDefs.h>
 #include <ScrollBar.h>
 #include <ScrollView.h>
@@ -12,8 +14,7 @@ goutputview::goutputview(BRect frame) : BView(frame, "vwOutput", B_FOLLOW_ALL, B
 	float w = frame.Width();
 	float h = frame.Height();
 
-	text = new BTextView(BRect(0, 0, w - 14, h - 14), "txtOutput", BRect(5, 10, 1000, 1000),
-	                     B_FOLLOW_ALL, B_WILL_DRAW);
+	text = new ResultsText(BRect(0, 0, w - 14, h - 14), "txtOutput", BRect(5, 10, 1000, 1000));
 	text->MakeEditable(false);
 	text->SetViewColor(235, 235, 235);
 	scroll =

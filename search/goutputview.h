@@ -5,14 +5,14 @@
 
 class BScrollView;
 class BStringView;
-class BTextView;
+class ResultsText;
 
 // The bottom pane of the search window: the results and the match count.
 class goutputview : public BView {
 public:
 	goutputview(BRect frame);
 
-	BTextView* text;
+	ResultsText* text;
 	BStringView* status;
 	BScrollView* scroll;
 };

@@ -5,11 +5,14 @@
 
 #include <Message.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -17,12 +20,14 @@ namespace {
 // Results are handed over in pieces of about this size, or as often as this.
 const int32 kPieceBytes = 64 * 1024;
 const bigtime_t kPieceInterval = 40000;
+// Starting grep costs more than most files take to search: a few run at once.
+const unsigned kMostGreps = 8;
 
 } // namespace
 
 greprunner::greprunner(const Query& query, const BMessenger& target, int32 search)
-    : fQuery(query), fTarget(target), fSearch(search), fThread(-1), fStopped(false), fDone(false),
-      fChild(-1), fPendingMatches(0), fLastFlush(0)
+    : fQuery(query), fTarget(target), fSearch(search), fThread(-1), fStopped(false), fNextFile(0),
+      fPendingMatches(0), fLastFlush(0)
 {
 }
 
@@ -43,12 +48,13 @@ status_t greprunner::Start()
 
 void greprunner::Stop()
 {
-	fStopped = true;
 	{
-		std::lock_guard<std::mutex> lock(fChildLock);
-		if (fChild > 0)
-			kill(fChild, SIGTERM);
+		std::lock_guard<std::mutex> lock(fLock);
+		fStopped = true;
+		for (pid_t child : fChildren)
+			kill(child, SIGTERM);
 	}
+	fFileDone.notify_all();
 	if (fThread >= 0) {
 		status_t result;
 		wait_for_thread(fThread, &result);
@@ -74,17 +80,53 @@ std::vector<std::string> greprunner::Arguments(const Query& query, const char* p
 int32 greprunner::Run(void* data)
 {
 	greprunner* runner = static_cast<greprunner*>(data);
-	runner->SearchFolder(runner->fQuery.folder.String(), true);
+	runner->ListFolder(runner->fQuery.folder.String(), true);
+
+	unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, kMostGreps);
+	count = std::min(count, (unsigned)std::max(runner->fFiles.size(), (size_t)1));
+	std::vector<thread_id> workers;
+	for (unsigned i = 0; i < count; i++) {
+		thread_id worker = spawn_thread(Work, "grep worker", B_NORMAL_PRIORITY, runner);
+		if (worker >= 0 && resume_thread(worker) == B_OK)
+			workers.push_back(worker);
+	}
+	if (workers.empty())
+		Work(runner);
+
+	// The files in their order, each as soon as it and those before it are done.
+	for (File& file : runner->fFiles) {
+		{
+			std::unique_lock<std::mutex> lock(runner->fLock);
+			runner->fFileDone.wait(lock, [&] { return file.done || runner->fStopped; });
+			if (!file.done)
+				break;
+		}
+		runner->Hand(file);
+	}
+	for (thread_id worker : workers) {
+		status_t result;
+		wait_for_thread(worker, &result);
+	}
 	runner->Flush(true);
 	BMessage done(GREP_DONE_MSG);
 	done.AddInt32("search", runner->fSearch);
 	done.AddBool("stopped", runner->fStopped);
 	runner->fTarget.SendMessage(&done);
-	runner->fDone = true;
 	return 0;
 }
 
-void greprunner::SearchFolder(const std::string& folder, bool descend)
+int32 greprunner::Work(void* data)
+{
+	greprunner* runner = static_cast<greprunner*>(data);
+	for (;;) {
+		size_t index = runner->fNextFile++;
+		if (index >= runner->fFiles.size() || runner->fStopped)
+			return 0;
+		runner->Grep(runner->fFiles[index]);
+	}
+}
+
+void greprunner::ListFolder(const std::string& folder, bool descend)
 {
 	DIR* dir = opendir(folder.c_str());
 	if (dir == nullptr)
@@ -105,77 +147,92 @@ void greprunner::SearchFolder(const std::string& folder, bool descend)
 		if (path.empty() || path.back() != '/')
 			path += '/';
 		path += name;
-		if (S_ISREG(st.st_mode))
-			SearchFile(path, name);
-		else if (S_ISDIR(st.st_mode) && descend && fQuery.subfolders)
-			SearchFolder(path, false);
+		if (S_ISREG(st.st_mode)) {
+			File file;
+			file.path = path;
+			file.name = name;
+			fFiles.push_back(std::move(file));
+		} else if (S_ISDIR(st.st_mode) && descend && fQuery.subfolders) {
+			ListFolder(path, false);
+		}
 	}
 	closedir(dir);
 }
 
-void greprunner::SearchFile(const std::string& path, const char* name)
+void greprunner::Grep(File& file)
 {
-	fPending << name << "\n";
-	Flush(false);
+	BString lines;
+	int32 matches = 0;
+	auto add = [&](const char* line, size_t length) {
+		if (length == 0)
+			return;
+		lines << "\t";
+		lines.Append(line, (int32)length);
+		lines << "\n";
+		matches++;
+	};
 
 	int fd = -1;
-	pid_t pid;
-	{
-		std::lock_guard<std::mutex> lock(fChildLock);
+	ProcessOptions options;
+	options.joinErrors = false;
+	pid_t pid = StartProcess(Arguments(fQuery, file.path.c_str()), options, &fd);
+	if (pid > 0) {
+		// A stop that came while it started finds it here or ends it now.
+		std::lock_guard<std::mutex> lock(fLock);
+		fChildren.insert(pid);
 		if (fStopped)
-			return;
-		ProcessOptions options;
-		options.joinErrors = false;
-		pid = StartProcess(Arguments(fQuery, path.c_str()), options, &fd);
-		fChild = pid;
+			kill(pid, SIGTERM);
 	}
-	if (pid < 0)
-		return;
-
-	std::string partial;
-	char buffer[16384];
-	for (;;) {
-		ssize_t got = read(fd, buffer, sizeof buffer);
-		if (got < 0 && errno == EINTR)
-			continue;
-		if (got <= 0)
-			break;
-		const char* start = buffer;
-		const char* end = buffer + got;
-		while (start < end) {
-			const char* newline = static_cast<const char*>(memchr(start, '\n', end - start));
-			if (newline == nullptr) {
-				partial.append(start, end - start);
+	if (pid > 0) {
+		// Whole lines, however long.
+		std::string partial;
+		char buffer[16384];
+		for (;;) {
+			ssize_t got = read(fd, buffer, sizeof buffer);
+			if (got < 0 && errno == EINTR)
+				continue;
+			if (got <= 0)
 				break;
+			const char* start = buffer;
+			const char* end = buffer + got;
+			while (start < end) {
+				const char* newline = static_cast<const char*>(memchr(start, '\n', end - start));
+				if (newline == nullptr) {
+					partial.append(start, end - start);
+					break;
+				}
+				if (partial.empty()) {
+					add(start, newline - start);
+				} else {
+					partial.append(start, newline - start);
+					add(partial.data(), partial.size());
+					partial.clear();
+				}
+				start = newline + 1;
 			}
-			if (partial.empty()) {
-				AddLine(start, newline - start);
-			} else {
-				partial.append(start, newline - start);
-				AddLine(partial.data(), partial.size());
-				partial.clear();
-			}
-			start = newline + 1;
 		}
+		if (!partial.empty())
+			add(partial.data(), partial.size());
+		close(fd);
+		{
+			std::lock_guard<std::mutex> lock(fLock);
+			fChildren.erase(pid);
+		}
+		WaitProcess(pid);
 	}
-	if (!partial.empty())
-		AddLine(partial.data(), partial.size());
-	close(fd);
-	{
-		std::lock_guard<std::mutex> lock(fChildLock);
-		fChild = -1;
-	}
-	WaitProcess(pid);
+	std::lock_guard<std::mutex> lock(fLock);
+	file.lines = lines;
+	file.matches = matches;
+	file.done = true;
+	fFileDone.notify_all();
 }
 
-void greprunner::AddLine(const char* line, size_t length)
+void greprunner::Hand(File& file)
 {
-	if (length == 0)
-		return;
-	fPending << "\t";
-	fPending.Append(line, (int32)length);
-	fPending << "\n";
-	fPendingMatches++;
+	fPending << file.name.c_str() << "\n" << file.lines;
+	fPendingPaths.push_back(file.path);
+	fPendingMatches += file.matches;
+	file.lines = "";
 	Flush(false);
 }
 
@@ -190,6 +247,9 @@ void greprunner::Flush(bool always)
 	piece.AddInt32("search", fSearch);
 	piece.AddString("text", fPending.String());
 	piece.AddInt32("matches", fPendingMatches);
+	for (const std::string& path : fPendingPaths)
+		piece.AddString("path", path.c_str());
+	fPendingPaths.clear();
 	fTarget.SendMessage(&piece);
 	fPending = "";
 	fPendingMatches = 0;

@@ -1,5 +1,7 @@
 #include "search/grepwindow.h"
 
+#include "app/SettingsFolder.h"
+#include "search/ResultsText.h"
 #include "search/SearchCodes.h"
 #include "search/goutputview.h"
 #include "search/gqueryview.h"
@@ -9,7 +11,6 @@
 #include <Button.h>
 #include <CheckBox.h>
 #include <File.h>
-#include <FindDirectory.h>
 #include <Path.h>
 #include <Screen.h>
 #include <StringView.h>
@@ -21,8 +22,7 @@ namespace {
 BPath PrefsPath()
 {
 	BPath path;
-	find_directory(B_USER_SETTINGS_DIRECTORY, &path);
-	path.Append("Vorn/vorn_prefs.tresk");
+	SettingsPath("vorn_prefs.tresk", &path);
 	return path;
 }
 
@@ -119,7 +119,7 @@ void grepwindow::StartSearch()
 		return;
 	}
 	StopSearch();
-	fOutput->text->SetText("");
+	fOutput->text->ClearResults();
 	fMatches = 0;
 	ShowCount();
 
@@ -168,8 +168,12 @@ void grepwindow::AddResults(BMessage* message)
 	const char* text;
 	if (message->FindString("text", &text) != B_OK)
 		return;
-	BTextView* output = fOutput->text;
-	output->Insert(output->TextLength(), text, strlen(text));
+	ResultsText* output = fOutput->text;
+	std::vector<std::string> paths;
+	const char* path;
+	for (int32 i = 0; message->FindString("path", i, &path) == B_OK; i++)
+		paths.push_back(path);
+	output->AddResults(text, paths);
 	output->ScrollToOffset(output->TextLength());
 	fMatches += message->GetInt32("matches", 0);
 	ShowCount();

@@ -1,8 +1,9 @@
 #include "snippets/SnippetStore.h"
 
+#include "app/SettingsFolder.h"
+
 #include <Directory.h>
 #include <File.h>
-#include <FindDirectory.h>
 #include <Message.h>
 #include <Path.h>
 
@@ -15,10 +16,7 @@
 
 status_t SnippetStore::Path(BPath* path)
 {
-	status_t status = find_directory(B_USER_SETTINGS_DIRECTORY, path);
-	if (status != B_OK)
-		return status;
-	return path->Append("Vorn/vorn_snippets");
+	return SettingsPath("vorn_snippets", path);
 }
 
 status_t SnippetStore::Read(List* snippets)

@@ -44,10 +44,20 @@ ssnippetview::ssnippetview(BRect frame, const char* name)
 	BuildList();
 }
 
-void ssnippetview::BuildList()
+ssnippetview::~ssnippetview()
+{
+	EmptyList();
+}
+
+void ssnippetview::EmptyList()
 {
 	for (int32 i = list->CountItems() - 1; i >= 0; i--)
 		delete list->RemoveItem(i);
+}
+
+void ssnippetview::BuildList()
+{
+	EmptyList();
 	SnippetStore::List snippets;
 	SnippetStore::Read(&snippets);
 	for (const auto& snippet : snippets)

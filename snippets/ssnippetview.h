@@ -12,6 +12,7 @@ class snippetlist;
 class ssnippetview : public BView {
 public:
 	ssnippetview(BRect frame, const char* name);
+	virtual ~ssnippetview();
 
 	// Fills the list from the snippet file.
 	virtual void BuildList();
@@ -25,6 +26,9 @@ public:
 	BButton* create;
 	BButton* save;
 	BButton* close;
+
+private:
+	void EmptyList();
 };
 
 #endif

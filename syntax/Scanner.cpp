@@ -110,7 +110,7 @@ private:
 		int32 length;
 		int32 colour;
 	};
-	static const uint32 kSlots = 1 << 14;
+	static const uint32 kSlots = 1 << 13;
 	static const uint32 kSigns = 1 << 16;
 
 	// A cheap mark of a word (its length and three of its bytes): most words

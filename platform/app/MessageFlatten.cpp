@@ -263,7 +263,9 @@ status_t ParsePlatform(const char* data, size_t size, uint32* what,
 		bool fixed = (flags & 2) != 0;
 		field.fixedSize = fixed || kit::FixedSizeOf(field.type) != 0;
 		Reader reader(area + offset + nameLength, dataSize);
-		if (fixed && dataSize % items != 0)
+		// Items of a fixed size are not empty, so their count is bounded by the
+		// bytes there are.
+		if (fixed && (dataSize % items != 0 || dataSize < items))
 			return B_BAD_DATA;
 		if (!fixed && uint64(items) * sizeof(uint32) > dataSize)
 			return B_BAD_DATA;

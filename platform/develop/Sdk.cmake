@@ -1,11 +1,16 @@
 # The SDK in the build tree (build/sdk): include/, lib/, etc/, bin/, laid out as
-# it is installed under <prefix>/lib/vorn/sdk.
+# it is installed under <prefix>/${VORN_SDK_INSTALL_DIR} (set by the includer).
 set(VORN_SDK_DIR ${CMAKE_BINARY_DIR}/sdk)
-set(VORN_SDK_INSTALL_DIR lib/vorn/sdk)
 
 foreach(lib be tracker translation)
 	if(TARGET ${lib})
 		set_target_properties(${lib} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${VORN_SDK_DIR}/lib)
+	endif()
+endforeach()
+# The libraries that need libbe find it beside themselves, wherever the SDK is.
+foreach(lib tracker translation)
+	if(TARGET ${lib})
+		set_target_properties(${lib} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "\$ORIGIN")
 	endif()
 endforeach()
 

@@ -174,6 +174,9 @@ status_t pef_layout(const ResourceReader& read, uint64 fileSize, ResourceLayout&
 	uint64 end = 40 + count * 28;
 	for (uint64 i = 0; i < count; i++)
 		end = std::max(end, (uint64)s.U32(i * 28 + 20) + s.U32(i * 28 + 16));
+	// Sections past the end of the file: not a whole executable.
+	if (end > fileSize)
+		return B_BAD_DATA;
 	out.kind = kPowerPCResources;
 	out.bigEndian = true;
 	out.keep = end;
@@ -385,13 +388,14 @@ status_t read_resource_layout(const ResourceReader& read, uint64 fileSize, Resou
 	                                   4) == 0;
 	if (old.present) {
 		ResourceLayout layout;
-		if (elf) {
+		if (old.containerSize == fileSize) {
+			// A whole resource file, whatever its first bytes look like:
+			// rewritten in the platform's form.
+			layout.kind = kPlatformResources;
+		} else if (elf) {
 			status = elf_layout(read, fileSize - old.containerSize, layout);
 			if (status != B_OK)
 				return status;
-		} else if (old.containerSize == fileSize) {
-			// A whole resource file: rewritten in the platform's form.
-			layout.kind = kPlatformResources;
 		} else {
 			layout.kind = kOldContainer;
 			layout.keep = layout.blockOffset = fileSize - old.containerSize;

@@ -110,7 +110,8 @@ status_t parse_resource_index(const ResourceReader& read, uint64 fileSize, Resou
 		position += nameLength;
 		if (record.offset > indexOffset || record.size > indexOffset - record.offset)
 			return B_BAD_DATA;
-		if (!seen.insert({record.type, record.id}).second)
+		if (!resource_key_allowed(record.type, record.id) ||
+		    !seen.insert({record.type, record.id}).second)
 			return B_BAD_DATA;
 		records.push_back(std::move(record));
 	}
@@ -123,12 +124,18 @@ status_t parse_resource_index(const ResourceReader& read, uint64 fileSize, Resou
 	return B_OK;
 }
 
+bool resource_key_allowed(type_code type, int32 id)
+{
+	return type != 0xFFFFFFFF || id != -1;
+}
+
 status_t check_resource_items(const std::vector<ResourceItem>& items, uint64* dataSize)
 {
 	std::set<std::pair<type_code, int32>> seen;
 	*dataSize = 0;
 	for (const ResourceItem& item : items) {
-		if (item.name.size() > kResourceNameMax || (item.data == NULL && item.size > 0))
+		if (item.name.size() > kResourceNameMax || (item.data == NULL && item.size > 0) ||
+		    !resource_key_allowed(item.type, item.id))
 			return B_BAD_VALUE;
 		if (!seen.insert({item.type, item.id}).second)
 			return B_BAD_VALUE;

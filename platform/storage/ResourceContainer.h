@@ -67,8 +67,12 @@ struct ResourceItem {
 	size_t size;
 };
 
+// Whether a resource of that type and id can be kept: in the platform's
+// resource table type 0xFFFFFFFF with id -1 reads as the table's separator.
+bool resource_key_allowed(type_code type, int32 id);
+
 // Checks that the items can be written (names not too long, data present,
-// each type and id once) and adds up their sizes.
+// each type and id once, keys allowed) and adds up their sizes.
 status_t check_resource_items(const std::vector<ResourceItem>& items, uint64* dataSize);
 
 // The container holding the given resources, in that order.

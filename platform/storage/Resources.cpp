@@ -326,7 +326,7 @@ status_t BResources::AddResource(type_code type, int32 id, const void* data, siz
 	Private& p = *fPrivate;
 	if (p.file.InitCheck() != B_OK)
 		return p.file.InitCheck();
-	if (data == NULL && length > 0)
+	if ((data == NULL && length > 0) || !kit::resource_key_allowed(type, id))
 		return B_BAD_VALUE;
 	if (name != NULL && strlen(name) > kit::kResourceNameMax)
 		return B_NAME_TOO_LONG;

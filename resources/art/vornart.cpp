@@ -4,8 +4,9 @@
 //   vornart OUTDIR
 //
 // writes OUTDIR/vorn.icon (32 x 32) and OUTDIR/vorn.micn (16 x 16), both
-// B_CMAP8 pixels, OUTDIR/vorn.signature, OUTDIR/about_bmap.png and
-// OUTDIR/yourapp.rsrc.
+// B_CMAP8 pixels, OUTDIR/vorn.signature, OUTDIR/about_bmap.png,
+// OUTDIR/yourapp.rsrc, and the desktop's icons of the program in
+// OUTDIR/hicolor/<size>/apps/vorn.png and OUTDIR/hicolor/scalable/apps/vorn.svg.
 
 #include <AppDefs.h>
 #include <AppFileInfo.h>
@@ -15,12 +16,15 @@
 #include <InterfaceDefs.h>
 #include <Mime.h>
 
+#include <cairo-svg.h>
 #include <cairo.h>
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -236,6 +240,45 @@ bool WriteAbout(const std::string& path)
 	return written;
 }
 
+// A folder of the icon theme under out, made when missing.
+std::string ThemeFolder(const std::string& out, const std::string& size)
+{
+	std::string folder = out + "/hicolor/" + size + "/apps";
+	std::error_code error;
+	std::filesystem::create_directories(folder, error);
+	return folder;
+}
+
+// The program's icon for the desktop in true colour with soft edges: the small
+// drawing at 16 pixels, the large one above, and a scalable picture.
+bool WriteThemeIcons(const std::string& out)
+{
+	const int sizes[] = {16, 32, 48, 64, 128, 256};
+	for (int size : sizes) {
+		std::string name = std::to_string(size);
+		std::string path = ThemeFolder(out, name + "x" + name) + "/vorn.png";
+		double grid = size == 16 ? 16 : 32;
+		cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+		cairo_t* cr = cairo_create(surface);
+		cairo_scale(cr, size / grid, size / grid);
+		(size == 16 ? DrawVornMini : DrawVorn)(cr);
+		cairo_destroy(cr);
+		bool written = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+		cairo_surface_destroy(surface);
+		if (!written)
+			return false;
+	}
+	std::string path = ThemeFolder(out, "scalable") + "/vorn.svg";
+	cairo_surface_t* surface = cairo_svg_surface_create(path.c_str(), 32, 32);
+	cairo_t* cr = cairo_create(surface);
+	DrawVorn(cr);
+	cairo_destroy(cr);
+	cairo_surface_finish(surface);
+	bool written = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+	cairo_surface_destroy(surface);
+	return written;
+}
+
 status_t SetIcon(BAppFileInfo& info, const std::vector<uint8>& pixels, int size, icon_size which)
 {
 	BBitmap icon(BRect(0, 0, size - 1, size - 1), B_CMAP8);
@@ -283,6 +326,7 @@ int main(int argc, char** argv)
 	     WriteFile(out + "/vorn.signature", Signature("application/x-vnd.Vorn4"))},
 	    {"about_bmap.png", WriteAbout(out + "/about_bmap.png")},
 	    {"yourapp.rsrc", WriteSkeletonResources(out + "/yourapp.rsrc")},
+	    {"the theme's icons", WriteThemeIcons(out)},
 	};
 	for (const auto& step : steps) {
 		if (!step.done) {

@@ -13,6 +13,7 @@
 #include "editor/HintView.h"
 #include "editor/STextView.h"
 #include "editor/StatusView.h"
+#include "project/BuildOutputText.h"
 #include "project/RocketView.h"
 #include "project/TListItem.h"
 #include "project/listview.h"

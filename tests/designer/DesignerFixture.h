@@ -5,6 +5,8 @@
 #include <Application.h>
 #include <ListView.h>
 #include <Message.h>
+#include <Messenger.h>
+#include <OS.h>
 #include <StringItem.h>
 #include <TextControl.h>
 
@@ -54,6 +56,13 @@ protected:
 				return false;
 		}
 		return true;
+	}
+
+	static bool WaitFor(const std::function<bool()>& condition)
+	{
+		for (int i = 0; i < 500 && !condition(); i++)
+			snooze(10000);
+		return condition();
 	}
 
 	void Locked(const std::function<void()>& code)

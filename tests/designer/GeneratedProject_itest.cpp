@@ -3,6 +3,9 @@
 // they were designed.
 #include "designer/visualwindow.h"
 
+#include <Entry.h>
+#include <FilePanel.h>
+
 #include "designer/DesignText.h"
 #include "designer/DesignerCodes.h"
 #include "designer/velementsview.h"
@@ -182,6 +185,36 @@ TEST_F(GeneratedProjectTest, MissingFilesAndFailedWritesAreReported)
 		EXPECT_EQ(ListNames(), (std::vector<std::string>{"btnButton1"}));
 		EXPECT_TRUE(Settle());
 	}
+}
+
+TEST_F(GeneratedProjectTest, StartProjectAsksWhereAndKeepsTheLayoutWhenItFails)
+{
+	Place("BUTTON", BPoint(10, 20));
+	Post(START_PROJECT_MSG);
+	Locked([&] {
+		ASSERT_NE(window->savePanel, nullptr);
+		BWindow* panel = window->savePanel->Window();
+		ASSERT_NE(panel, nullptr);
+		ASSERT_TRUE(panel->Lock());
+		EXPECT_STREQ(panel->Title(), "Vorn: Select a location to save your project folder");
+		panel->Unlock();
+	});
+	// This program carries no skeleton: the folder operations say so, nothing
+	// is made and the designer stays with its layout.
+	entry_ref directory;
+	ASSERT_EQ(get_ref_for_path(folder.c_str(), &directory), B_OK);
+	BMessage reply(NEW_PROJECT_MSG);
+	reply.AddRef("directory", &directory);
+	reply.AddString("name", "my app");
+	kit::ClearRecordedAlerts();
+	window->PostMessage(&reply);
+	ASSERT_TRUE(Settle());
+	std::vector<kit::AlertRecord> alerts = kit::RecordedAlerts();
+	ASSERT_EQ(alerts.size(), 1u);
+	EXPECT_EQ(alerts[0].text, "Can't find the resource");
+	EXPECT_FALSE(BEntry((folder + "/myapp").c_str()).Exists());
+	EXPECT_EQ(ListNames(), (std::vector<std::string>{"btnButton1"}));
+	EXPECT_EQ(Read("yourappview.cpp"), "skeleton view\n");
 }
 
 TEST_F(GeneratedProjectTest, EveryKindCompilesAgainstTheKits)

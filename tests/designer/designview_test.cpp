@@ -201,3 +201,31 @@ TEST_F(DesignViewTest, TheCanvasIsCentredOrScrolled)
 }
 
 } // namespace
+
+namespace {
+
+// A holder dragged or edited to a negative size neither breaks the window
+// nor the code.
+TEST_F(DesignViewTest, NegativeSizesLeaveTheWindowWorking)
+{
+	ClickCanvas(BPoint(100, 100));
+	BPoint press = HolderPoint("btnButton1", BPoint(64, 19));
+	kit::test::SendMouseDown(window, press);
+	kit::test::SendMouseMoved(window, press + BPoint(-90, -60), B_PRIMARY_MOUSE_BUTTON);
+	kit::test::SendMouseUp(window, press + BPoint(-90, -60));
+	ASSERT_TRUE(Settle());
+	Locked([&] { EXPECT_LT(Holder("btnButton1")->Frame().Width(), 0); });
+	Locked([&] {
+		window->vwProps->txtLeft->SetText("50");
+		window->vwProps->txtTop->SetText("50");
+		window->vwProps->txtRight->SetText("10");
+	});
+	Confirm(window->vwProps->txtBottom, "-20");
+	EXPECT_EQ(BoundsOf("btnButton1"), BRect(50, 50, 10, -20));
+	EXPECT_NE(Code().find("BRect(50,50,10,-20)"), std::string::npos);
+	ClickCanvas(BPoint(200, 200));
+	EXPECT_EQ(ListNames(), (std::vector<std::string>{"btnButton1", "btnButton2"}));
+	EXPECT_TRUE(Is(HolderPixel("btnButton2", BPoint(66, 21)), 85, 160, 50));
+}
+
+} // namespace

@@ -369,13 +369,24 @@ TEST_F(VisualWindowTest, SplittersStayBetweenTheirNeighbours)
 
 TEST_F(VisualWindowTest, SmallWindowsKeepTheListAndPaletteUsable)
 {
-	Locked([&] { window->ResizeTo(100, 100); });
+	auto paletteRange = [&] {
+		float min = -1, max = -1;
+		window->vwElements->scrAvEls->ScrollBar(B_VERTICAL)->GetRange(&min, &max);
+		return max - min;
+	};
+	Locked([&] {
+		EXPECT_EQ(window->vwElements->y, 579);
+		EXPECT_EQ(paletteRange(), 0);
+		window->ResizeTo(100, 100);
+	});
 	ASSERT_TRUE(Settle());
 	Locked([&] {
 		EXPECT_GE(window->Frame().Height(), 460);
 		EXPECT_GT(window->vwItems->Frame().Height(), 50);
 		EXPECT_GT(window->vwElements->scrAvEls->Frame().Height(), 50);
 		EXPECT_GT(window->vwDesign->Frame().Width(), 50);
+		// The tools below the palette scroll into view.
+		EXPECT_EQ(paletteRange(), 589 - window->vwElements->Frame().Height());
 	});
 }
 
@@ -387,6 +398,18 @@ TEST_F(VisualWindowTest, StatusShowsThePointerOnTheCanvas)
 	kit::test::SendMouseMoved(window, OnCanvas(BPoint(123.7, 45.2)));
 	ASSERT_TRUE(Settle());
 	Locked([&] { EXPECT_STREQ(window->vwDesign->strStatus->Text(), "123,45"); });
+}
+
+TEST_F(VisualWindowTest, TheCloseBoxClosesAtOnce)
+{
+	ClickCanvas(BPoint(10, 20));
+	kit::ClearRecordedAlerts();
+	// The fixture's window is gone afterwards: the tear-down gets a fresh one.
+	BMessenger messenger(window);
+	kit::test::SendCloseBox(window);
+	EXPECT_TRUE(WaitFor([&] { return !messenger.IsValid(); }));
+	EXPECT_TRUE(kit::RecordedAlerts().empty());
+	window = new visualwindow(BPoint(0, 0));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "project/Process.h"
 #include "tests/e2e/Artifacts.h"
 #include "tests/e2e/OtherClient.h"
+#include "tests/e2e/XWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ std::string ReadFile(const std::string& path)
 	return text.str();
 }
 
-// Windows whose title is exactly name.
+// The shown windows whose title is exactly name.
 std::vector<std::string> Windows(const std::string& name)
 {
 	std::string pattern = "^";
@@ -60,14 +61,7 @@ std::vector<std::string> Windows(const std::string& name)
 			pattern += '\\';
 		pattern += c;
 	}
-	std::string ids = Capture({"xdotool", "search", "--onlyvisible", "--name", pattern + "$"});
-	std::vector<std::string> found;
-	std::istringstream lines(ids);
-	for (std::string id; std::getline(lines, id);) {
-		if (!id.empty())
-			found.push_back(id);
-	}
-	return found;
+	return e2e::WindowsMatching(pattern + "$");
 }
 
 std::string WaitForWindow(const std::string& name, int milliseconds = 10000)
@@ -82,25 +76,10 @@ std::string WaitForWindow(const std::string& name, int milliseconds = 10000)
 	return found.empty() ? "" : found.back();
 }
 
-// A window's top left corner on the screen, or its size.
-Point Geometry(const std::string& window, bool size)
-{
-	std::string shell = Capture({"xdotool", "getwindowgeometry", "--shell", window});
-	const char* keys[2] = {size ? "WIDTH=" : "X=", size ? "HEIGHT=" : "Y="};
-	int values[2] = {-1, -1};
-	std::istringstream lines(shell);
-	for (std::string line; std::getline(lines, line);) {
-		for (int i = 0; i < 2; i++) {
-			if (line.rfind(keys[i], 0) == 0)
-				values[i] = atoi(line.c_str() + strlen(keys[i]));
-		}
-	}
-	return {values[0], values[1]};
-}
-
 Point Origin(const std::string& window)
 {
-	return Geometry(window, false);
+	e2e::Geometry geometry = e2e::GeometryOf(window);
+	return {geometry.x, geometry.y};
 }
 
 void Click(Point at)
@@ -339,25 +318,24 @@ TEST_F(DesignerE2ETest, StartProjectMakeAndRunShowTheDesignedWindow)
 	ASSERT_FALSE(WaitForWindow(title).empty()) << "the project was not opened";
 	EXPECT_TRUE(Windows("Vorn Visual Designer").empty()) << "the designer stays after success";
 
-	std::string view = ReadFile(project + "/yourappview.cpp");
-	EXPECT_EQ(view.rfind("/*\n\tyourappview.cpp\n*/\n\n#include \"yourappview.h\"\n\n"
-	                     "yourappview::yourappview(BRect rect, char *name)\n"
-	                     " : BView(rect, name, B_FOLLOW_ALL_SIDES, B_WILL_DRAW)\n{\n"
-	                     "\n\n\t//construct elements\n"
-	                     "\tbtnButton1 = new BButton(BRect(10,20,70,40), ",
-	                     0),
-	          0u)
-	    << view;
-	EXPECT_NE(view.find("\tchkCheckBox1 = new BCheckBox(BRect(100,60,200,76), \"chkCheckBox1\", "
-	                    "\"Check Box\", new BMessage(), B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW "
-	                    "| B_NAVIGABLE);\n"),
-	          std::string::npos);
-	EXPECT_NE(view.find("\tAddChild(chkCheckBox1);\n\n}\n"), std::string::npos);
-	std::string header = ReadFile(project + "/yourappview.h");
-	EXPECT_NE(header.find("\tprivate:\n\n\t//header code\n\tBButton*\t\tbtnButton1;\n"
-	                      "\tBCheckBox*\t\tchkCheckBox1;\n\n};\n\n#endif\n"),
-	          std::string::npos)
-	    << header;
+	// The view source and header, whole.
+	EXPECT_EQ(ReadFile(project + "/yourappview.cpp"),
+	          "/*\n\tyourappview.cpp\n*/\n\n#include \"yourappview.h\"\n\n"
+	          "yourappview::yourappview(BRect rect, char *name)\n"
+	          " : BView(rect, name, B_FOLLOW_ALL_SIDES, B_WILL_DRAW)\n{\n"
+	          "\n\n\t//construct elements\n"
+	          "\tbtnButton1 = new BButton(BRect(10,20,70,40), \"btnButton1\", \"Button\", new "
+	          "BMessage(), B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);\n"
+	          "\tchkCheckBox1 = new BCheckBox(BRect(100,60,200,76), \"chkCheckBox1\", \"Check "
+	          "Box\", new BMessage(), B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);\n"
+	          "\n\t//add elements\n\tAddChild(btnButton1);\n\tAddChild(chkCheckBox1);\n\n}\n");
+	EXPECT_EQ(ReadFile(project + "/yourappview.h"),
+	          "/*\n\tyourappview.h\n*/\n\n#ifndef\tYOURAPPVIEW_H\n#define\tYOURAPPVIEW_H\n\n"
+	          "#include <Application.h>\n#include <InterfaceKit.h>\n\n"
+	          "#define\tBUTTON_ONE_MSG\t'BTN1'\n\nclass yourappview : public BView\n{\n"
+	          "\tpublic:\n\t\tyourappview(BRect frame, char *name);\n\n\tprivate:\n"
+	          "\n\t//header code\n\tBButton*\t\tbtnButton1;\n\tBCheckBox*\t\tchkCheckBox1;\n\n"
+	          "};\n\n#endif\n");
 	std::string window = ReadFile(project + "/yourappwindow.cpp");
 	size_t line = window.find("BRect rect(100,100,400,680);\n}\n\nyourappwindow::");
 	EXPECT_NE(line, std::string::npos) << window;
@@ -380,9 +358,9 @@ TEST_F(DesignerE2ETest, StartProjectMakeAndRunShowTheDesignedWindow)
 	ASSERT_FALSE(app.empty()) << "Run showed no window";
 	Pause();
 	Pause();
-	Point size = Geometry(app, true);
-	EXPECT_EQ(size.x, 301);
-	EXPECT_EQ(size.y, 581);
+	e2e::Geometry geometry = e2e::GeometryOf(app);
+	EXPECT_EQ(geometry.width, 301);
+	EXPECT_EQ(geometry.height, 581);
 	Point origin = Origin(app);
 	Screenshot shot = Shot("designer_project_running.png");
 	auto drawnIn = [&](int left, int top, int right, int bottom) {
@@ -418,7 +396,8 @@ TEST_F(DesignerE2ETest, HostileProjectNamesHarmNothing)
 	    {"a\"b;c", "a\"b;c", false}, {"$(touch pwned)", "$(touchpwned)", false},
 	    {"-rf", "-rf", false},       {"`rm sentinel`", "`rmsentinel`", false},
 	    {"it's", "it's", false},     {"my app", nullptr, true},
-	    {"   ", nullptr, true},      {"..", nullptr, false},
+	    {"   ", nullptr, true},      {" . ", nullptr, true},
+	    {". .", nullptr, true},      {"..", nullptr, false},
 	    {".", nullptr, false},       {"a/../../b", nullptr, false},
 	};
 	OpenDesigner();

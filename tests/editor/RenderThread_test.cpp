@@ -652,3 +652,35 @@ TEST_F(RenderTest, AClickWithNoDocumentLeavesTheRenderThreadWaiting)
 }
 
 } // namespace
+
+// Update rectangles that nearly fill their frame are rendered as one, others
+// each for itself: the surface ends holding the frame or the last one alone.
+TEST_F(RenderTest, RectanglesFillingTheirFrameAreRenderedOnce)
+{
+	Open(Lines(30, "text"));
+	struct Case {
+		const char* what;
+		BRect first, second;
+		BRect held; // what the surface must hold at least
+	} cases[] = {
+	    {"one frame", BRect(0, 0, 199, 49), BRect(0, 50, 149, 99), BRect(0, 0, 199, 99)},
+	    {"far apart", BRect(0, 0, 19, 19), BRect(300, 200, 319, 219), BRect(300, 200, 319, 219)},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.what);
+		Locked([&] {
+			ASSERT_NE(View()->surface, nullptr);
+			View()->surface->version = -1;
+			View()->update.MakeEmpty();
+			View()->update.Include(c.first);
+			View()->update.Include(c.second);
+			View()->MyDraw();
+			ASSERT_NE(View()->surface, nullptr);
+			BRect valid = View()->surface->valid;
+			EXPECT_TRUE(valid.Contains(c.held));
+			EXPECT_EQ(valid.Contains(c.first) && valid.Contains(c.second),
+			          c.held.Contains(c.first));
+			EXPECT_EQ(View()->update.CountRects(), 0);
+		});
+	}
+}

@@ -27,8 +27,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	BMessage message;
 	if (message.Unflatten(&stream) != B_OK)
 		return 0;
-	// It read exactly the message, not what follows.
-	if (stream.Position() != message.FlattenedSize())
+	// It read exactly the message, not what follows: in the kit's own form
+	// that is its flattened size; a message in the platform's form ("HMF1")
+	// is flattened in the kit's form, so there the bytes read must hold the
+	// whole message and nothing else.
+	off_t read = stream.Position();
+	if (size >= 4 && memcmp(data, "HMF1", 4) == 0) {
+		BMemoryIO exact(data, size_t(read));
+		BMessage alone;
+		if (alone.Unflatten(&exact) != B_OK || exact.Position() != read ||
+		    !alone.HasSameData(message))
+			abort();
+	} else if (read != message.FlattenedSize())
 		abort();
 
 	std::vector<char> bytes = Flat(message);

@@ -230,6 +230,12 @@ TEST_F(ProjectFolderTest, TheBuiltProgramIsLookedForWhereTheMakefilePutsIt)
 	}
 	fs::remove(root + "/makefile");
 	EXPECT_EQ(std::string(TargetFolder(root.c_str()).String()), root + "/obj.x86");
+	// Without OBJ_DIR the engine's folder is named after processor and compiler.
+	fs::create_directory(root + "/objects.x86_64-cc12-release");
+	EXPECT_EQ(std::string(TargetFolder(root.c_str()).String()),
+	          root + "/objects.x86_64-cc12-release");
+	fs::create_directory(root + "/obj.x86");
+	EXPECT_EQ(std::string(TargetFolder(root.c_str()).String()), root + "/obj.x86");
 }
 
 TEST_F(ProjectFolderTest, ExecutablesAreTheRegularFilesOfAnExecutableType)

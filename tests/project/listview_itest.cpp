@@ -313,6 +313,18 @@ TEST_F(FileCommandsTest, OpenWithAndViewInTrackerNeverRunTheFile)
 		snooze(10000);
 	EXPECT_EQ(ReadFile(log), expected);
 	EXPECT_FALSE(Exists(root + "/ran"));
+	EXPECT_TRUE(kit::RecordedAlerts().empty());
+
+	// Without a desktop opener the user is told.
+	setenv("PATH", "/nonexistent", 1);
+	Select("a.txt");
+	Command(BMessage(OPEN_WITH_MSG));
+	Command(BMessage(SHOW_FOLDER_MSG));
+	setenv("PATH", path.c_str(), 1);
+	EXPECT_EQ(AlertTexts(),
+	          (std::vector<std::string>{
+	              "No program could be found to open \"a.txt\".",
+	              "The file manager could not be started to show the project folder."}));
 }
 
 TEST_F(FileCommandsTest, RenameRefusesNamesThatLeadElsewhere)

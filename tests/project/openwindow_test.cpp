@@ -224,6 +224,31 @@ TEST_F(OpenWindowTest, StartsAtHomeAndOpenNeedsASelection)
 	application->Unlock();
 }
 
+// Closing the browser while it searches ends the search and the wait window.
+TEST_F(OpenWindowTest, CancelWhileSearching)
+{
+	for (int i = 0; i < 200; i++)
+		WriteFile(home + "/many/" + std::to_string(i) + "/makefile", "x\n");
+	openwindow* window = new openwindow();
+	BMessenger messenger(window);
+	Show(window);
+	SetFieldText(window, "txtPath", home.c_str());
+	ToView(window, SEARCH_PROJECTS_MSG);
+	ToView(window, CANCEL_BROWSE_MSG);
+	ASSERT_TRUE(Gone(messenger));
+	bool waiting = true;
+	for (int i = 0; i < 500 && waiting; i++) {
+		application->Lock();
+		waiting = false;
+		for (int32 w = 0; w < application->CountWindows(); w++)
+			waiting = waiting || dynamic_cast<barberwindow*>(application->WindowAt(w)) != nullptr;
+		application->Unlock();
+		if (waiting)
+			snooze(10000);
+	}
+	EXPECT_FALSE(waiting);
+}
+
 TEST_F(OpenWindowTest, NothingFoundBelowAMissingFolder)
 {
 	openwindow* window = Search((root + "/missing/folder").c_str());

@@ -2,6 +2,7 @@
 // reports, that the pane shows output while the command still runs, and the
 // background form that leaves the window free.
 #include "project/OutputPieces.h"
+#include "project/BuildOutputText.h"
 #include "project/outputview.h"
 
 #include <Application.h>

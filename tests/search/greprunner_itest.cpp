@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -33,7 +34,6 @@ public:
 		if (message->what == GREP_RESULTS_MSG) {
 			text += message->GetString("text", "");
 			matches += message->GetInt32("matches", 0);
-			pieces++;
 		} else if (message->what == GREP_DONE_MSG) {
 			done = true;
 			stopped = message->GetBool("stopped", false);
@@ -52,19 +52,11 @@ public:
 		std::lock_guard<std::mutex> lock(fLock);
 		text.clear();
 		matches = 0;
-		pieces = 0;
 		done = false;
-	}
-
-	int32 Pieces()
-	{
-		std::lock_guard<std::mutex> lock(fLock);
-		return pieces;
 	}
 
 	std::string text;
 	int32 matches = 0;
-	int32 pieces = 0;
 	bool done = false;
 	bool stopped = false;
 
@@ -231,16 +223,30 @@ TEST_F(GrepRunner, StopEndsAHangingGrep)
 	query.folder = folder.c_str();
 	greprunner runner(query, BMessenger(collector), 1);
 	ASSERT_EQ(runner.Start(), B_OK);
-	// The first file's name arrives before grep is waited on.
-	for (int i = 0; i < 500 && collector->Pieces() == 0; i++)
-		snooze(10000);
 	runner.Stop();
 	grep.reset();
 	EXPECT_TRUE(collector->WaitDone());
 	EXPECT_TRUE(collector->stopped);
 	EXPECT_EQ(collector->matches, 0);
-	// Only the file being searched when it stopped was listed.
-	EXPECT_EQ(std::count(collector->text.begin(), collector->text.end(), '\n'), 1);
+	EXPECT_EQ(collector->text.find('\t'), std::string::npos);
+}
+
+// Files are listed in the order of the folder, whichever grep ends first.
+TEST_F(GrepRunner, ManyFilesKeepTheFolderOrder)
+{
+	for (int i = 0; i < 60; i++)
+		Write("f" + std::to_string(i), "x " + std::to_string(i) + "\n");
+	std::string listed = Search("x");
+	std::string expected;
+	DIR* dir = opendir(folder.c_str());
+	while (dirent* entry = readdir(dir)) {
+		std::string name = entry->d_name;
+		if (name != "." && name != "..")
+			expected += name + "\n\t1:x " + name.substr(1) + "\n";
+	}
+	closedir(dir);
+	EXPECT_EQ(listed, expected);
+	EXPECT_EQ(collector->matches, 60);
 }
 
 } // namespace

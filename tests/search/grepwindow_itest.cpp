@@ -1,6 +1,7 @@
 #include "search/grepwindow.h"
 
 #include "search/SearchCodes.h"
+#include "search/ResultsText.h"
 #include "search/goutputview.h"
 #include "search/gqueryview.h"
 

@@ -420,3 +420,31 @@ TEST(RunningProgramResources, TheProgramsOwnFileOpensReadOnly)
 	EXPECT_EQ(resources.AddResource('TOKE', 1, "x", 1), B_NOT_ALLOWED);
 	EXPECT_EQ(resources.Sync(), B_OK);
 }
+
+namespace {
+
+// The resource table cannot hold type 0xFFFFFFFF with id -1 (it reads as its
+// separator): such a resource is refused, and the others of the file stay
+// readable.
+TEST_F(ResourcesTest, TheSeparatorsKeyIsRefused)
+{
+	BFile file(Path("app.rsrc").c_str(), B_READ_WRITE | B_CREATE_FILE);
+	BResources resources(&file);
+	ASSERT_EQ(resources.InitCheck(), B_OK);
+	EXPECT_EQ(resources.AddResource(0xFFFFFFFF, -1, "odd", 3, "odd"), B_BAD_VALUE);
+	ASSERT_EQ(resources.AddResource(0xFFFFFFFF, 5, "any", 3, "any"), B_OK);
+	ASSERT_EQ(resources.AddResource('MICN', 101, "icon", 4, "icon"), B_OK);
+	ASSERT_EQ(resources.Sync(), B_OK);
+
+	BFile again(Path("app.rsrc").c_str(), B_READ_ONLY);
+	BResources reread(&again);
+	ASSERT_EQ(reread.InitCheck(), B_OK);
+	size_t size;
+	EXPECT_TRUE(reread.HasResource(0xFFFFFFFF, 5));
+	EXPECT_FALSE(reread.HasResource(0xFFFFFFFF, -1));
+	const void* data = reread.LoadResource('MICN', 101, &size);
+	ASSERT_NE(data, nullptr);
+	EXPECT_EQ(std::string(static_cast<const char*>(data), size), "icon");
+}
+
+} // namespace
