@@ -37,6 +37,7 @@
 #include <Size.h>
 #include <StringItem.h>
 #include <StringView.h>
+#include <TabView.h>
 #include <TextControl.h>
 #include <TextView.h>
 #include <View.h>

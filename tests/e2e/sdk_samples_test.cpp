@@ -156,4 +156,28 @@ TEST_F(SdkSamples, OneHeaderProgramsOfTheOldDaysAndFindpaths)
 	EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::WindowsNamed("Old Style").empty(); }, 5000));
 }
 
+TEST_F(SdkSamples, TabsSlidersColourControlsAndShapes)
+{
+	std::string executable = Build("Gallery");
+	ASSERT_FALSE(executable.empty());
+	Geometry frame = Show(executable, "Gallery");
+	ASSERT_EQ(frame.width, 400);
+	e2e::Screenshot shot = Shot("sdk_gallery_controls.png");
+	// The colour control's red ramp, full red at its right end.
+	unsigned int red = shot.At(frame.x + 260, frame.y + 130);
+	EXPECT_GT((red >> 16) & 0xFF, 200u);
+	EXPECT_LT((red >> 8) & 0xFF, 60u);
+	// The slider's labels.
+	EXPECT_GT(DarkPixels(shot, frame.x + 10, frame.y + 35, frame.x + 70, frame.y + 50), 20);
+	EXPECT_GT(DarkPixels(shot, frame.x + 10, frame.y + 70, frame.x + 60, frame.y + 85), 20);
+
+	// The second tab shows the filled shape instead.
+	Session().XDoTool({"mousemove", std::to_string(frame.x + 105), std::to_string(frame.y + 12)});
+	Session().XDoTool({"click", "1"});
+	e2e::Pause();
+	shot = Shot("sdk_gallery_shape.png");
+	EXPECT_EQ(shot.At(frame.x + 70, frame.y + 90), Rgb(200, 0, 0));
+	EXPECT_EQ(shot.At(frame.x + 200, frame.y + 200), Rgb(255, 255, 255));
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "tests/platform/storage/StorageTestSupport.h"
 
 #include <stdlib.h>
+#include <string.h>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,13 @@ protected:
 		for (const char* name :
 		     {"MAKEFLAGS", "MFLAGS", "MAKELEVEL", "LD_LIBRARY_PATH", "BUILDHOME"})
 			unsetenv(name);
+		// Programs built against a sanitized libbe keep checking for leaks
+		// but say nothing when there are none.
+		const char* leaks = getenv("LSAN_OPTIONS");
+		if (leaks != nullptr && strstr(leaks, "print_suppressions") == nullptr) {
+			std::string quiet = std::string(leaks) + ":print_suppressions=0";
+			setenv("LSAN_OPTIONS", quiet.c_str(), 1);
+		}
 		fBootExisted = Exists("/boot");
 	}
 

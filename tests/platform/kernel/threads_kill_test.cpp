@@ -26,6 +26,9 @@ int32 waiter(void* data)
 
 TEST(KillThread, RunningThreadsEndWhereTheyWait)
 {
+#if defined(__SANITIZE_ADDRESS__)
+	GTEST_SKIP() << "AddressSanitizer's runtime cannot unwind a cancelled thread";
+#endif
 	sRan = 0;
 	sem_id never = create_sem(0, "never");
 	thread_id threads[2] = {spawn_thread(sleeper, "sleeper", B_NORMAL_PRIORITY, NULL),
