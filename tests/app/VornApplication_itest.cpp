@@ -49,6 +49,11 @@ TEST_F(AppCoreTest, FilesOnTheCommandLineOpenInOneWindowAndMissingOnesAreNamed)
 	app->ReadyToRun();
 	std::string printed = testing::internal::GetCapturedStdout();
 	ASSERT_EQ(chdir(cwd), 0);
+	// The new window's render thread may say meanwhile that this program
+	// carries no keyword tables.
+	const std::string tables = "Couldn't locate Resources.. (10)\n";
+	for (size_t at; (at = printed.find(tables)) != std::string::npos;)
+		printed.erase(at, tables.size());
 	EXPECT_EQ(printed,
 	          "Vorn:<sniff> Couldn't open 'missing'\nTry using a more explicit pathname\n");
 	ASSERT_EQ(app->CountItems(), 2);
