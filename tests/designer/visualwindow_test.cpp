@@ -1,6 +1,7 @@
 // The designer window: the generated text, the element list and the
 // properties panel, alignment, removal, canvas size and the splitters.
 #include "designer/visualwindow.h"
+#include "tests/designer/OneButton.h"
 
 #include <Button.h>
 #include <RadioButton.h>
@@ -18,21 +19,6 @@
 namespace {
 
 using VisualWindowTest = DesignerFixture;
-
-const char* const kOneButton = "\n"
-                               "\t//header code\n"
-                               "\tBButton*\t\tbtnButton1;\n"
-                               "\n"
-                               "\n"
-                               "\n"
-                               "\t//construct elements\n"
-                               "\tbtnButton1 = new BButton(BRect(10,20,70,40), \"btnButton1\", "
-                               "\"Button\", new BMessage(), B_FOLLOW_LEFT | B_FOLLOW_TOP, "
-                               "B_WILL_DRAW | B_NAVIGABLE);\n"
-                               "\n"
-                               "\t//add elements\n"
-                               "\tAddChild(btnButton1);\n"
-                               "\n";
 
 TEST_F(VisualWindowTest, OneButtonGivesTheExactText)
 {

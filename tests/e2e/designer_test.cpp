@@ -2,6 +2,7 @@
 // menu, elements placed, dragged and aligned, the generated text, and Start
 // Project through Make and Run to the designed window; hostile project names.
 #include "project/Process.h"
+#include "tests/designer/OneButton.h"
 #include "tests/e2e/VornDesktop.h"
 
 #include <gtest/gtest.h>
@@ -98,21 +99,6 @@ protected:
 	Point designerOrigin = {0, 0};
 	int canvasLeft = 4;
 };
-
-const char* const kOneButton = "\n"
-                               "\t//header code\n"
-                               "\tBButton*\t\tbtnButton1;\n"
-                               "\n"
-                               "\n"
-                               "\n"
-                               "\t//construct elements\n"
-                               "\tbtnButton1 = new BButton(BRect(10,20,70,40), \"btnButton1\", "
-                               "\"Button\", new BMessage(), B_FOLLOW_LEFT | B_FOLLOW_TOP, "
-                               "B_WILL_DRAW | B_NAVIGABLE);\n"
-                               "\n"
-                               "\t//add elements\n"
-                               "\tAddChild(btnButton1);\n"
-                               "\n";
 
 TEST_F(DesignerE2ETest, PlacesDragsAlignsAndGeneratesCode)
 {

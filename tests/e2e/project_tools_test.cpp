@@ -5,6 +5,7 @@
 // are kept in the build folder under e2e-artifacts/ as tools_*.png.
 #include "project/Process.h"
 #include "tests/e2e/Artifacts.h"
+#include "tests/e2e/XWindows.h"
 
 #include <Directory.h>
 #include <Entry.h>
@@ -75,20 +76,6 @@ std::string FileType(const std::string& path)
 	return type;
 }
 
-std::vector<std::string> Windows(const std::string& pattern)
-{
-	std::string output;
-	RunProcess({"xdotool", "search", "--onlyvisible", "--name", pattern},
-	           ProcessOptions{nullptr, false, false}, &output);
-	std::vector<std::string> ids;
-	std::istringstream lines(output);
-	for (std::string line; std::getline(lines, line);) {
-		if (!line.empty())
-			ids.push_back(line);
-	}
-	return ids;
-}
-
 class ProjectTools : public ::testing::Test {
 protected:
 	void SetUp() override
@@ -141,9 +128,9 @@ protected:
 		options.directory = root.c_str();
 		vorn = StartProcess({std::string(VORN_BINARY_DIR) + "/vorn", project}, options, nullptr);
 		ASSERT_GT(vorn, 0);
-		ASSERT_TRUE(
-		    WaitUntil([&] { return !Windows("^Vorn -  " + project + "$").empty(); }, 10000));
-		window = Windows("^Vorn -  " + project + "$").front();
+		ASSERT_TRUE(WaitUntil(
+		    [&] { return !e2e::WindowsMatching("^Vorn -  " + project + "$").empty(); }, 10000));
+		window = e2e::WindowsMatching("^Vorn -  " + project + "$").front();
 		std::string output;
 		RunProcess({"xdotool", "getwindowgeometry", "--shell", window}, {}, &output);
 		std::istringstream lines(output);
@@ -233,10 +220,10 @@ TEST_F(ProjectTools, ContextMenuCommands)
 	Shot("tools_marked_source.png");
 
 	Command("notes.txt", kGetInfo);
-	ASSERT_TRUE(WaitUntil([&] { return !Windows("^Vorn file info$").empty(); }));
+	ASSERT_TRUE(WaitUntil([&] { return !e2e::WindowsMatching("^Vorn file info$").empty(); }));
 	Shot("tools_get_info.png");
 	Key("Return");
-	ASSERT_TRUE(WaitUntil([&] { return Windows("^Vorn file info$").empty(); }));
+	ASSERT_TRUE(WaitUntil([&] { return e2e::WindowsMatching("^Vorn file info$").empty(); }));
 
 	Command("main.cpp", kDuplicate);
 	ASSERT_TRUE(WaitUntil([&] { return Exists(project + "/main.cpp_copy"); }));
@@ -307,12 +294,12 @@ TEST_F(ProjectTools, BuildRulesMakeAndExport)
 	Start();
 
 	Key("alt+y");
-	ASSERT_TRUE(WaitUntil([&] { return !Windows("^Vorn - Build Rules$").empty(); }));
+	ASSERT_TRUE(WaitUntil([&] { return !e2e::WindowsMatching("^Vorn - Build Rules$").empty(); }));
 	e2e::Pause();
 	Shot("tools_build_rules.png");
 	// Save, at (345, 380) of the centred 400 x 400 window.
 	Click(640 - 200 + 345, 512 - 200 + 380);
-	ASSERT_TRUE(WaitUntil([&] { return Windows("^Vorn - Build Rules$").empty(); }));
+	ASSERT_TRUE(WaitUntil([&] { return e2e::WindowsMatching("^Vorn - Build Rules$").empty(); }));
 	BPath develop;
 	find_directory(B_SYSTEM_DEVELOP_DIRECTORY, &develop);
 	std::string engine = std::string(develop.Path()) + "/etc/makefile-engine";
@@ -354,7 +341,7 @@ TEST_F(ProjectTools, BuildRulesMakeAndExport)
 	std::filesystem::create_directories(home + "/Taken");
 	WriteFile(home + "/Taken/mine.txt", "my own\n");
 	Key("alt+e");
-	ASSERT_TRUE(WaitUntil([&] { return !Windows("^Vorn - Export$").empty(); }));
+	ASSERT_TRUE(WaitUntil([&] { return !e2e::WindowsMatching("^Vorn - Export$").empty(); }));
 	int x = 640 - 200, y = 512 - 200;
 	Click(x + 17, y + 82);
 	e2e::Pause();
@@ -406,7 +393,7 @@ TEST_F(ProjectTools, BuildRulesMakeAndExport)
 
 	// An entry of the chosen name is never touched.
 	Key("alt+e");
-	ASSERT_TRUE(WaitUntil([&] { return !Windows("^Vorn - Export$").empty(); }));
+	ASSERT_TRUE(WaitUntil([&] { return !e2e::WindowsMatching("^Vorn - Export$").empty(); }));
 	e2e::Pause();
 	Click(x + 345, y + 380);
 	e2e::Pause();
@@ -421,7 +408,7 @@ TEST_F(ProjectTools, BuildRulesMakeAndExport)
 	e2e::Pause();
 	EXPECT_EQ(ReadFile(home + "/README.txt"), "read me\n");
 	EXPECT_FALSE(Exists(home + "/README.txt.zip"));
-	EXPECT_FALSE(Windows("^Vorn - Export$").empty());
+	EXPECT_FALSE(e2e::WindowsMatching("^Vorn - Export$").empty());
 }
 
 TEST_F(ProjectTools, BrowserOpensAFolderItFound)
@@ -433,7 +420,8 @@ TEST_F(ProjectTools, BrowserOpensAFolderItFound)
 	WriteFile(home + "/projects/not-one/Makefile", "NAME := no\n");
 	Start();
 	Key("alt+b");
-	ASSERT_TRUE(WaitUntil([&] { return !Windows("^Vorn - Browse projects$").empty(); }));
+	ASSERT_TRUE(
+	    WaitUntil([&] { return !e2e::WindowsMatching("^Vorn - Browse projects$").empty(); }));
 	e2e::Pause();
 	Shot("tools_browser.png");
 	// Search and Open of the centred 301 x 401 window.
@@ -456,10 +444,11 @@ TEST_F(ProjectTools, BrowserOpensAFolderItFound)
 	Shot("tools_browser_selected.png");
 	Click(x + 258, y + 380);
 	std::string second = home + "/projects/second";
-	ASSERT_TRUE(WaitUntil([&] { return !Windows("^Vorn -  " + second + "$").empty(); }));
+	ASSERT_TRUE(
+	    WaitUntil([&] { return !e2e::WindowsMatching("^Vorn -  " + second + "$").empty(); }));
 	e2e::Pause();
 	Shot("tools_browser_opened.png");
-	EXPECT_TRUE(Windows("^Vorn - Browse projects$").empty());
+	EXPECT_TRUE(e2e::WindowsMatching("^Vorn - Browse projects$").empty());
 	EXPECT_NE(ReadFile(home + "/.config/Vorn/vorn_prefs.browse").find(home), std::string::npos);
 }
 
