@@ -7,6 +7,7 @@
 #include "project/Process.h"
 #include "tests/e2e/Artifacts.h"
 #include "tests/e2e/OtherClient.h"
+#include "tests/e2e/XWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -72,29 +73,16 @@ inline std::string WaitForWindow(const std::string& name, int milliseconds = 100
 	return found.empty() ? "" : found.back();
 }
 
-// The top left corner (X=, Y=) or the size (WIDTH=, HEIGHT=) of a window.
-inline Point Geometry(const std::string& window, const char* xKey, const char* yKey)
-{
-	std::string shell = Capture({"xdotool", "getwindowgeometry", "--shell", window});
-	Point point = {-1, -1};
-	std::istringstream lines(shell);
-	for (std::string line; std::getline(lines, line);) {
-		if (line.rfind(xKey, 0) == 0)
-			point.x = atoi(line.c_str() + strlen(xKey));
-		if (line.rfind(yKey, 0) == 0)
-			point.y = atoi(line.c_str() + strlen(yKey));
-	}
-	return point;
-}
-
 inline Point Origin(const std::string& window)
 {
-	return Geometry(window, "X=", "Y=");
+	e2e::Geometry geometry = GeometryOf(window);
+	return {geometry.x, geometry.y};
 }
 
 inline Point Size(const std::string& window)
 {
-	return Geometry(window, "WIDTH=", "HEIGHT=");
+	e2e::Geometry geometry = GeometryOf(window);
+	return {geometry.width, geometry.height};
 }
 
 inline void MoveTo(Point at)

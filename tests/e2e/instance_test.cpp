@@ -1,7 +1,7 @@
 // One Vorn per display: a second start with a file hands it to the running
 // program and exits; after the first one is killed its socket is taken over.
 #include "project/Process.h"
-#include "tests/e2e/Artifacts.h"
+#include "tests/e2e/VornDesktop.h"
 
 #include <gtest/gtest.h>
 
@@ -14,23 +14,14 @@
 namespace {
 
 using e2e::Pause;
+using e2e::ReadFile;
 using e2e::Session;
 using e2e::Shot;
 using e2e::WaitUntil;
 
-std::string ReadFile(const std::string& path)
-{
-	std::ifstream file(path, std::ios::binary);
-	std::stringstream text;
-	text << file.rdbuf();
-	return text.str();
-}
-
 bool HasWindow(const char* name)
 {
-	std::string found;
-	RunProcess({"xdotool", "search", "--onlyvisible", "--name", name}, ProcessOptions(), &found);
-	return !found.empty();
+	return !e2e::WindowsMatching(name).empty();
 }
 
 class InstanceE2ETest : public testing::Test {
