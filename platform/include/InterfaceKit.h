@@ -11,6 +11,7 @@
 #include <ColorControl.h>
 #include <Control.h>
 #include <Cursor.h>
+#include <Dragger.h>
 #include <Font.h>
 #include <GraphicsDefs.h>
 #include <InterfaceDefs.h>
@@ -31,10 +32,11 @@
 #include <Screen.h>
 #include <ScrollBar.h>
 #include <ScrollView.h>
-#include <Slider.h>
 #include <SeparatorItem.h>
 #include <Shape.h>
+#include <Shelf.h>
 #include <Size.h>
+#include <Slider.h>
 #include <StringItem.h>
 #include <StringView.h>
 #include <TabView.h>
