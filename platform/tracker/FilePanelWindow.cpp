@@ -469,8 +469,13 @@ void FilePanelWindow::ReadDirectory(const std::string& selectName)
 		if (info.InitCheck() != B_OK || info.GetType(mime) != B_OK)
 			strcpy(mime,
 			       isDirectory ? "application/x-vnd.Be-directory" : "application/octet-stream");
-		if (fFilter != nullptr && !fFilter->Filter(&ref, &node, &st, mime))
-			continue;
+		if (fFilter != nullptr) {
+			struct stat_beos filtered;
+			static_cast<struct stat&>(filtered) = st;
+			filtered.st_crtime = st.st_ctime;
+			if (!fFilter->Filter(&ref, &node, &filtered, mime))
+				continue;
+		}
 		PanelItem* item = new PanelItem(ref, st, isDirectory, link, mime);
 		if (fMode == B_OPEN_PANEL) {
 			if (link)

@@ -176,6 +176,31 @@ TEST_F(FilePanelTest, RefFilterDecidesWhatIsListed)
 	EXPECT_EQ(kit::PanelEntries(&panel).size(), 5u);
 }
 
+// The same filter in the form of the platform's later headers: the status
+// with its creation time.
+class FilesOnlyFilter : public BRefFilter {
+public:
+	bool Filter(const entry_ref* ref, BNode* node, struct stat_beos* st,
+	            const char* mimeType) override
+	{
+		EXPECT_NE(st->st_crtime, 0) << ref->name;
+		return S_ISREG(st->st_mode) && ref->name[0] != 'g';
+	}
+};
+
+TEST_F(FilePanelTest, FiltersOfEitherFormDecide)
+{
+	entry_ref dir = DirRef();
+	FilesOnlyFilter filesOnly;
+	BFilePanel panel(B_OPEN_PANEL, &fTarget, &dir, 0, true, nullptr, &filesOnly);
+	std::vector<std::string> expected = {"alpha.txt", "Beta.cpp"};
+	EXPECT_EQ(kit::PanelEntries(&panel), expected);
+
+	BRefFilter everything;
+	panel.SetRefFilter(&everything);
+	EXPECT_EQ(kit::PanelEntries(&panel).size(), 5u);
+}
+
 TEST_F(FilePanelTest, OpenPanelRepliesWithRefsAndThenCancel)
 {
 	struct Case {
