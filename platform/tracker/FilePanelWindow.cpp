@@ -1,4 +1,5 @@
 #include "platform/tracker/FilePanelWindow.h"
+#include "platform/interface/WindowData.h"
 
 #include <Alert.h>
 #include <Application.h>
@@ -261,6 +262,7 @@ FilePanelWindow::FilePanelWindow(BFilePanel* panel, file_panel_mode mode, BMesse
       fMessage(message), fFilter(filter), fFlavors(nodeFlavors),
       fMultiple(multiple && mode == B_OPEN_PANEL), fModal(modal), fHideWhenDone(hideWhenDone)
 {
+	WindowData::Of(this)->quitByOwner = true;
 	SetSizeLimits(420, 30000, 260, 30000);
 	BuildViews();
 	std::string start;

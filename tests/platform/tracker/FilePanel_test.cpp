@@ -9,6 +9,7 @@
 #include <Path.h>
 #include <Window.h>
 
+#include "platform/app/AppHooks.h"
 #include "platform/display/headless/TestSupport.h"
 #include "platform/interface/AlertTesting.h"
 #include "platform/tracker/FilePanelTesting.h"
@@ -199,6 +200,22 @@ TEST_F(FilePanelTest, FiltersOfEitherFormDecide)
 	BRefFilter everything;
 	panel.SetRefFilter(&everything);
 	EXPECT_EQ(kit::PanelEntries(&panel).size(), 5u);
+}
+
+TEST_F(FilePanelTest, QuittingTheApplicationLeavesPanelsToTheirOwners)
+{
+	// A shown panel does not keep the application from quitting; the
+	// panel's owner quits its window when it deletes the panel.
+	BFilePanel panel(B_OPEN_PANEL, &fTarget);
+	panel.Show();
+	BWindow* other = new BWindow(BRect(0, 0, 99, 99), "other", B_TITLED_WINDOW, 0);
+	other->Show();
+	BMessenger otherWindow(other);
+	ASSERT_TRUE(kit::GetWindowHooks()->quitAllWindows(false));
+	for (int i = 0; i < 200 && otherWindow.IsValid(); i++)
+		snooze(10000);
+	EXPECT_FALSE(otherWindow.IsValid());
+	EXPECT_TRUE(panel.IsShowing());
 }
 
 TEST_F(FilePanelTest, OpenPanelRepliesWithRefsAndThenCancel)
