@@ -653,6 +653,9 @@ void Buff::IndentiQuote(long caret, long action, long& from, long& to)
 	if (first == NULL)
 		return;
 	long marker = first->found;
+	// Indenting changes no line ends: the first line's marker is found again
+	// by its number afterwards.
+	long firstLine = Count(LINE_MARKER, -1, marker) + 1;
 	long last = marker;
 	for (;;) {
 		last = marker;
@@ -677,7 +680,8 @@ void Buff::IndentiQuote(long caret, long action, long& from, long& to)
 		marker = previous->found;
 	}
 	Widen(from, to, last);
-	Widen(from, to, first->CalcPlace() + 1);
+	first = root->FindNext(LINE_MARKER, -1, firstLine);
+	Widen(from, to, first != NULL ? first->found + 1 : marker + 1);
 	Change(1);
 }
 

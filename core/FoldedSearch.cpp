@@ -6,8 +6,8 @@
 
 #include <string>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -63,13 +63,24 @@ char Upper(char c)
 
 // The first candidate c in [from, to] of text whose whole match lies in
 // text, or -1. A candidate is tried only when its first and last bytes fit.
-long ScanRun(const char* text, long from, long to, const char* pattern, long length)
+long ScanTail(const char* text, long from, long to, const char* pattern, long length)
 {
 	const char first = pattern[0], last = pattern[length - 1];
-	long c = from;
+	for (long c = from; c <= to; c++) {
+		if (FoldCase(text[c]) == first && FoldCase(text[c + length - 1]) == last &&
+		    MatchesAt(text + c, pattern, length))
+			return c;
+	}
+	return -1;
+}
+
 #if defined(__SSE2__)
+long ScanSse2(const char* text, long from, long to, const char* pattern, long length)
+{
+	const char first = pattern[0], last = pattern[length - 1];
 	const __m128i firstLow = _mm_set1_epi8(first), firstHigh = _mm_set1_epi8(Upper(first));
 	const __m128i lastLow = _mm_set1_epi8(last), lastHigh = _mm_set1_epi8(Upper(last));
+	long c = from;
 	for (; c + 15 <= to; c += 16) {
 		__m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + c));
 		__m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + c + length - 1));
@@ -82,13 +93,54 @@ long ScanRun(const char* text, long from, long to, const char* pattern, long len
 				return at;
 		}
 	}
+	return ScanTail(text, c, to, pattern, length);
+}
 #endif
-	for (; c <= to; c++) {
-		if (FoldCase(text[c]) == first && FoldCase(text[c + length - 1]) == last &&
-		    MatchesAt(text + c, pattern, length))
-			return c;
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) long ScanAvx2(const char* text, long from, long to,
+                                              const char* pattern, long length)
+{
+	const char first = pattern[0], last = pattern[length - 1];
+	const __m256i firstLow = _mm256_set1_epi8(first), firstHigh = _mm256_set1_epi8(Upper(first));
+	const __m256i lastLow = _mm256_set1_epi8(last), lastHigh = _mm256_set1_epi8(Upper(last));
+	long c = from;
+	for (; c + 31 <= to; c += 32) {
+		__m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + c));
+		__m256i tail = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + c + length - 1));
+		__m256i hit = _mm256_and_si256(
+		    _mm256_or_si256(_mm256_cmpeq_epi8(head, firstLow), _mm256_cmpeq_epi8(head, firstHigh)),
+		    _mm256_or_si256(_mm256_cmpeq_epi8(tail, lastLow), _mm256_cmpeq_epi8(tail, lastHigh)));
+		for (unsigned mask = _mm256_movemask_epi8(hit); mask != 0; mask &= mask - 1) {
+			long at = c + __builtin_ctz(mask);
+			if (MatchesAt(text + at, pattern, length))
+				return at;
+		}
 	}
-	return -1;
+	return ScanSse2(text, c, to, pattern, length);
+}
+#endif
+
+using Scanner = long (*)(const char*, long, long, const char*, long);
+
+// The widest filter this processor runs.
+Scanner PickScanner()
+{
+#if defined(__x86_64__)
+	if (__builtin_cpu_supports("avx2"))
+		return ScanAvx2;
+#endif
+#if defined(__SSE2__)
+	return ScanSse2;
+#else
+	return ScanTail;
+#endif
+}
+
+long ScanRun(const char* text, long from, long to, const char* pattern, long length)
+{
+	static const Scanner scan = PickScanner();
+	return scan(text, from, to, pattern, length);
 }
 
 } // namespace

@@ -38,6 +38,7 @@ ntree* Build(const std::string& text, std::mt19937& random, int largest)
 
 TEST(FoldedSearchTest, FindsTheFirstMatchLikeAPlainScan)
 {
+	treecheck::SmallLeaves small;
 	std::mt19937 random(11);
 	const char alphabet[] = "abAB\nxy";
 	for (int largest : {1, 3, 40, 64}) {
