@@ -4,15 +4,13 @@
 
 #include <string.h>
 
-#include <string>
-
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
 namespace {
 
-const int kLookAhead = 4;
+const int kLookAhead = 2;
 
 // The leaf holding position pos of a subtree, and pos within it.
 ndata* LeafAt(nnode* node, long& pos)
@@ -51,6 +49,21 @@ bool MatchesAt(const char* text, const char* pattern, long length)
 {
 	for (long i = 0; i < length; i++) {
 		if (FoldCase(text[i]) != pattern[i])
+			return false;
+	}
+	return true;
+}
+
+// Whether the pattern starts at offset at of a leaf and runs on into the
+// leaves after it.
+bool MatchesAcross(ndata* leaf, long at, const char* pattern, long length)
+{
+	for (long i = 0; i < length; at = 0) {
+		for (; at < leaf->length && i < length; at++, i++) {
+			if (FoldCase(leaf->text[at]) != pattern[i])
+				return false;
+		}
+		if (i < length && (leaf = NextLeaf(leaf)) == NULL)
 			return false;
 	}
 	return true;
@@ -152,62 +165,34 @@ long FindFolded(nnode* root, const char* pattern, long length, long first, long 
 	long offset = first;
 	ndata* leaf = LeafAt(root, offset);
 	long start = first - offset;
-	// Candidates that need bytes of the next leaves: the last length - 1
-	// bytes seen, from position held.
-	std::string held;
-	long heldAt = 0;
-	// Leaves lie scattered in memory: the one a few places ahead is fetched
+	// Leaves lie scattered in memory: the ones a few places ahead are fetched
 	// while this one is searched.
 	ndata* ahead = leaf;
 	for (int i = 0; i < kLookAhead && ahead != NULL; i++)
 		ahead = NextLeaf(ahead);
-	for (; leaf != NULL; leaf = NextLeaf(leaf), offset = 0) {
-		if (held.empty() ? start + offset > last : heldAt > last)
-			return -1;
+	for (; leaf != NULL && start + offset <= last; leaf = NextLeaf(leaf), offset = 0) {
 		if (ahead != NULL) {
-			__builtin_prefetch(ahead->text);
+			// All of it: the processor's own fetching starts anew on every leaf.
+			for (long at = 0; at < ahead->length; at += 64)
+				__builtin_prefetch(ahead->text + at);
 			ahead = NextLeaf(ahead);
 			if (ahead != NULL)
 				__builtin_prefetch(ahead);
 		}
 		const char* text = leaf->text;
 		long n = leaf->length;
-		if (!held.empty()) {
-			long taken = n < length - 1 ? n : length - 1;
-			long waiting = held.size();
-			held.append(text, taken);
-			long ready = (long)held.size() - length + 1;
-			if (taken < length - 1) {
-				// The whole leaf joined the held bytes.
-				for (long i = 0; i < ready && heldAt + i <= last; i++) {
-					if (MatchesAt(held.data() + i, pattern, length))
-						return heldAt + i;
-				}
-				if (ready > 0) {
-					held.erase(0, ready);
-					heldAt += ready;
-				}
-				start += n;
-				continue;
-			}
-			for (long i = 0; i < waiting && heldAt + i <= last; i++) {
-				if (MatchesAt(held.data() + i, pattern, length))
-					return heldAt + i;
-			}
-			held.clear();
-		}
-		long to = n - length;
-		if (start + to > last)
-			to = last - start;
+		long to = n - length < last - start ? n - length : last - start;
 		if (offset <= to) {
 			long at = ScanRun(text, offset, to, pattern, length);
 			if (at >= 0)
 				return start + at;
 		}
-		long rest = n - length + 1 > offset ? n - length + 1 : offset;
-		if (rest < n && start + rest <= last) {
-			held.assign(text + rest, n - rest);
-			heldAt = start + rest;
+		// The candidates whose match runs on into the next leaves.
+		long c = n - length + 1 > offset ? n - length + 1 : offset;
+		long stop = n - 1 < last - start ? n - 1 : last - start;
+		for (; c <= stop; c++) {
+			if (FoldCase(text[c]) == pattern[0] && MatchesAcross(leaf, c, pattern, length))
+				return start + c;
 		}
 		start += n;
 	}

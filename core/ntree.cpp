@@ -155,8 +155,18 @@ int CountEnds(const char* text, int from, int to)
 	int count = 0;
 	int i = from;
 #if defined(__SSE2__)
-	for (; i + 16 <= to; i += 16)
-		count += __builtin_popcount(EndsOf16(text + i));
+	const __m128i feed = _mm_set1_epi8('\n'), ret = _mm_set1_epi8('\r');
+	while (i + 16 <= to) {
+		// Byte counters, summed before any of them can pass 255.
+		__m128i counters = _mm_setzero_si128();
+		for (int round = 0; round < 255 && i + 16 <= to; round++, i += 16) {
+			__m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+			__m128i ends = _mm_or_si128(_mm_cmpeq_epi8(chunk, feed), _mm_cmpeq_epi8(chunk, ret));
+			counters = _mm_sub_epi8(counters, ends);
+		}
+		__m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+		count += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+	}
 #endif
 	for (; i < to; i++)
 		count += IsLineEnd(text[i]);
@@ -169,15 +179,10 @@ int NthEnd(const char* text, int from, int to, int n)
 	int i = from;
 #if defined(__SSE2__)
 	for (; i + 16 <= to; i += 16) {
-		unsigned ends = EndsOf16(text + i);
-		int here = __builtin_popcount(ends);
-		if (here < n) {
-			n -= here;
-			continue;
+		for (unsigned ends = EndsOf16(text + i); ends != 0; ends &= ends - 1) {
+			if (--n == 0)
+				return i + __builtin_ctz(ends);
 		}
-		for (; n > 1; n--)
-			ends &= ends - 1;
-		return i + __builtin_ctz(ends);
 	}
 #endif
 	for (; i < to; i++) {
