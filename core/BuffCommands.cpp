@@ -21,14 +21,8 @@
 
 namespace {
 
-inline char Lower(char c)
-{
-	return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
-}
-
 const long kFindSelectionLimit = 250;
 const long kReplaceLimit = 800;
-const long kScratchWindow = 0x80000;
 
 } // namespace
 
@@ -539,37 +533,10 @@ long Buff::Find(const char* text, long& from, long& to, long direction)
 
 	std::string pattern(text);
 	for (char& c : pattern)
-		c = Lower(c);
-	// The document is read in windows that overlap by the pattern's length.
-	long window = 4 * length > kScratchWindow ? 4 * length : kScratchWindow;
-	CheckBuff(window);
-	if (scratch == NULL)
-		return 0;
-	long step = window - length + 1;
-	auto matches = [&](const char* bytes) {
-		for (long i = 0; i < length; i++) {
-			if (Lower(bytes[i]) != pattern[i])
-				return false;
-		}
-		return true;
-	};
-	long found = -1;
-	if (direction == 1) {
-		found = FindFolded(root, pattern.data(), length, first, lastCandidate);
-	} else {
-		for (long last = lastCandidate; last >= first && found < 0; last -= step) {
-			long w = last - step + 1 > first ? last - step + 1 : first;
-			long candidates = last - w + 1;
-			Fetch(scratch, candidates + length - 1, w);
-			for (long c = candidates - 1; c >= 0; c--) {
-				if (Lower(scratch[c]) == pattern[0] && matches(scratch + c)) {
-					found = w + c;
-					break;
-				}
-			}
-		}
-	}
-	FreeBuff();
+		c = FoldCase(c);
+	long found = direction == 1
+	                 ? FindFolded(root, pattern.data(), length, first, lastCandidate)
+	                 : FindFoldedBack(root, pattern.data(), length, first, lastCandidate);
 	if (found < 0)
 		return 0;
 	from = found;

@@ -28,21 +28,29 @@ ndata* LeafAt(nnode* node, long& pos)
 	return static_cast<ndata*>(node);
 }
 
-// The next leaf in text order, or null after the last.
-ndata* NextLeaf(nnode* node)
+// The leaf after (or before) a leaf in text order, or null at the end.
+ndata* Beside(nnode* node, bool next)
 {
 	for (; node->parent != NULL; node = node->parent) {
 		ntree* dad = static_cast<ntree*>(node->parent);
-		if (dad->left == node && dad->right != NULL) {
-			node = dad->right;
+		nnode* near = next ? dad->left : dad->right;
+		nnode* far = next ? dad->right : dad->left;
+		if (near == node && far != NULL) {
+			node = far;
 			while (node->branch) {
 				ntree* tree = static_cast<ntree*>(node);
-				node = tree->left != NULL ? tree->left : tree->right;
+				nnode* first = next ? tree->left : tree->right;
+				node = first != NULL ? first : (next ? tree->right : tree->left);
 			}
 			return static_cast<ndata*>(node);
 		}
 	}
 	return NULL;
+}
+
+ndata* NextLeaf(nnode* node)
+{
+	return Beside(node, true);
 }
 
 bool MatchesAt(const char* text, const char* pattern, long length)
@@ -74,12 +82,14 @@ char Upper(char c)
 	return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
 }
 
-// The first candidate c in [from, to] of text whose whole match lies in
-// text, or -1. A candidate is tried only when its first and last bytes fit.
-long ScanTail(const char* text, long from, long to, const char* pattern, long length)
+// The first (or, backwards, the last) candidate c in [from, to] of text
+// whose whole match lies in text, or -1. A candidate is tried only when its
+// first and last bytes fit.
+long ScanTail(const char* text, long from, long to, const char* pattern, long length, bool back)
 {
 	const char first = pattern[0], last = pattern[length - 1];
-	for (long c = from; c <= to; c++) {
+	for (long i = 0; i <= to - from; i++) {
+		long c = back ? to - i : from + i;
 		if (FoldCase(text[c]) == first && FoldCase(text[c + length - 1]) == last &&
 		    MatchesAt(text + c, pattern, length))
 			return c;
@@ -87,54 +97,64 @@ long ScanTail(const char* text, long from, long to, const char* pattern, long le
 	return -1;
 }
 
+// The candidate among the hits of a block of candidates from c on, in the
+// order of the search, or -1.
+inline long TryHits(unsigned hits, const char* text, long c, const char* pattern, long length,
+                    bool back)
+{
+	while (hits != 0) {
+		int bit = back ? 31 - __builtin_clz(hits) : __builtin_ctz(hits);
+		if (MatchesAt(text + c + bit, pattern, length))
+			return c + bit;
+		hits &= ~(1u << bit);
+	}
+	return -1;
+}
+
 #if defined(__SSE2__)
-long ScanSse2(const char* text, long from, long to, const char* pattern, long length)
+long ScanSse2(const char* text, long from, long to, const char* pattern, long length, bool back)
 {
 	const char first = pattern[0], last = pattern[length - 1];
 	const __m128i firstLow = _mm_set1_epi8(first), firstHigh = _mm_set1_epi8(Upper(first));
 	const __m128i lastLow = _mm_set1_epi8(last), lastHigh = _mm_set1_epi8(Upper(last));
-	long c = from;
-	for (; c + 15 <= to; c += 16) {
+	for (; to - from + 1 >= 16; back ? to -= 16 : from += 16) {
+		long c = back ? to - 15 : from;
 		__m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + c));
 		__m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + c + length - 1));
 		__m128i hit = _mm_and_si128(
 		    _mm_or_si128(_mm_cmpeq_epi8(head, firstLow), _mm_cmpeq_epi8(head, firstHigh)),
 		    _mm_or_si128(_mm_cmpeq_epi8(tail, lastLow), _mm_cmpeq_epi8(tail, lastHigh)));
-		for (unsigned mask = _mm_movemask_epi8(hit); mask != 0; mask &= mask - 1) {
-			long at = c + __builtin_ctz(mask);
-			if (MatchesAt(text + at, pattern, length))
-				return at;
-		}
+		long at = TryHits(_mm_movemask_epi8(hit), text, c, pattern, length, back);
+		if (at >= 0)
+			return at;
 	}
-	return ScanTail(text, c, to, pattern, length);
+	return ScanTail(text, from, to, pattern, length, back);
 }
 #endif
 
 #if defined(__x86_64__)
 __attribute__((target("avx2"))) long ScanAvx2(const char* text, long from, long to,
-                                              const char* pattern, long length)
+                                              const char* pattern, long length, bool back)
 {
 	const char first = pattern[0], last = pattern[length - 1];
 	const __m256i firstLow = _mm256_set1_epi8(first), firstHigh = _mm256_set1_epi8(Upper(first));
 	const __m256i lastLow = _mm256_set1_epi8(last), lastHigh = _mm256_set1_epi8(Upper(last));
-	long c = from;
-	for (; c + 31 <= to; c += 32) {
+	for (; to - from + 1 >= 32; back ? to -= 32 : from += 32) {
+		long c = back ? to - 31 : from;
 		__m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + c));
 		__m256i tail = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + c + length - 1));
 		__m256i hit = _mm256_and_si256(
 		    _mm256_or_si256(_mm256_cmpeq_epi8(head, firstLow), _mm256_cmpeq_epi8(head, firstHigh)),
 		    _mm256_or_si256(_mm256_cmpeq_epi8(tail, lastLow), _mm256_cmpeq_epi8(tail, lastHigh)));
-		for (unsigned mask = _mm256_movemask_epi8(hit); mask != 0; mask &= mask - 1) {
-			long at = c + __builtin_ctz(mask);
-			if (MatchesAt(text + at, pattern, length))
-				return at;
-		}
+		long at = TryHits(_mm256_movemask_epi8(hit), text, c, pattern, length, back);
+		if (at >= 0)
+			return at;
 	}
-	return ScanSse2(text, c, to, pattern, length);
+	return ScanSse2(text, from, to, pattern, length, back);
 }
 #endif
 
-using Scanner = long (*)(const char*, long, long, const char*, long);
+using Scanner = long (*)(const char*, long, long, const char*, long, bool);
 
 // The widest filter this processor runs.
 Scanner PickScanner()
@@ -150,10 +170,10 @@ Scanner PickScanner()
 #endif
 }
 
-long ScanRun(const char* text, long from, long to, const char* pattern, long length)
+long ScanRun(const char* text, long from, long to, const char* pattern, long length, bool back)
 {
 	static const Scanner scan = PickScanner();
-	return scan(text, from, to, pattern, length);
+	return scan(text, from, to, pattern, length, back);
 }
 
 } // namespace
@@ -183,7 +203,7 @@ long FindFolded(nnode* root, const char* pattern, long length, long first, long 
 		long n = leaf->length;
 		long to = n - length < last - start ? n - length : last - start;
 		if (offset <= to) {
-			long at = ScanRun(text, offset, to, pattern, length);
+			long at = ScanRun(text, offset, to, pattern, length, false);
 			if (at >= 0)
 				return start + at;
 		}
@@ -195,6 +215,38 @@ long FindFolded(nnode* root, const char* pattern, long length, long first, long 
 				return start + c;
 		}
 		start += n;
+	}
+	return -1;
+}
+
+long FindFoldedBack(nnode* root, const char* pattern, long length, long first, long last)
+{
+	if (root == NULL || length <= 0 || last < first)
+		return -1;
+	long offset = last;
+	ndata* leaf = LeafAt(root, offset);
+	long start = last - offset;
+	while (leaf != NULL) {
+		const char* text = leaf->text;
+		long n = leaf->length;
+		long low = first - start > 0 ? first - start : 0;
+		long c = last - start < n - 1 ? last - start : n - 1;
+		// The later candidates first: those whose match runs on into the
+		// next leaves, then those within this one.
+		for (; c >= low && c > n - length; c--) {
+			if (FoldCase(text[c]) == pattern[0] && MatchesAcross(leaf, c, pattern, length))
+				return start + c;
+		}
+		if (c >= low) {
+			long at = ScanRun(text, low, c, pattern, length, true);
+			if (at >= 0)
+				return start + at;
+		}
+		if (start <= first)
+			return -1;
+		leaf = Beside(leaf, false);
+		if (leaf != NULL)
+			start -= leaf->length;
 	}
 	return -1;
 }
