@@ -176,6 +176,18 @@ long ScanRun(const char* text, long from, long to, const char* pattern, long len
 	return scan(text, from, to, pattern, length, back);
 }
 
+// The first (or, backwards, the last) candidate in [from, to] of a leaf
+// whose match runs on into the next leaves, or -1.
+long ScanEdge(ndata* leaf, long from, long to, const char* pattern, long length, bool back)
+{
+	for (long i = 0; i <= to - from; i++) {
+		long c = back ? to - i : from + i;
+		if (FoldCase(leaf->text[c]) == pattern[0] && MatchesAcross(leaf, c, pattern, length))
+			return c;
+	}
+	return -1;
+}
+
 } // namespace
 
 long FindFolded(nnode* root, const char* pattern, long length, long first, long last)
@@ -207,13 +219,11 @@ long FindFolded(nnode* root, const char* pattern, long length, long first, long 
 			if (at >= 0)
 				return start + at;
 		}
-		// The candidates whose match runs on into the next leaves.
-		long c = n - length + 1 > offset ? n - length + 1 : offset;
-		long stop = n - 1 < last - start ? n - 1 : last - start;
-		for (; c <= stop; c++) {
-			if (FoldCase(text[c]) == pattern[0] && MatchesAcross(leaf, c, pattern, length))
-				return start + c;
-		}
+		long edge = n - length + 1 > offset ? n - length + 1 : offset;
+		long at = ScanEdge(leaf, edge, n - 1 < last - start ? n - 1 : last - start, pattern, length,
+		                   false);
+		if (at >= 0)
+			return start + at;
 		start += n;
 	}
 	return -1;
@@ -230,15 +240,15 @@ long FindFoldedBack(nnode* root, const char* pattern, long length, long first, l
 		const char* text = leaf->text;
 		long n = leaf->length;
 		long low = first - start > 0 ? first - start : 0;
-		long c = last - start < n - 1 ? last - start : n - 1;
+		long high = last - start < n - 1 ? last - start : n - 1;
 		// The later candidates first: those whose match runs on into the
 		// next leaves, then those within this one.
-		for (; c >= low && c > n - length; c--) {
-			if (FoldCase(text[c]) == pattern[0] && MatchesAcross(leaf, c, pattern, length))
-				return start + c;
-		}
-		if (c >= low) {
-			long at = ScanRun(text, low, c, pattern, length, true);
+		long edge = n - length + 1 > low ? n - length + 1 : low;
+		long at = ScanEdge(leaf, edge, high, pattern, length, true);
+		if (at >= 0)
+			return start + at;
+		if (low <= high && low < edge) {
+			at = ScanRun(text, low, high < edge - 1 ? high : edge - 1, pattern, length, true);
 			if (at >= 0)
 				return start + at;
 		}
