@@ -1,10 +1,12 @@
 #include "syntax/LineScanner.h"
 
+#include "syntax/Hash.h"
 #include "syntax/Scanner.h"
 
 LineScanner::LineScanner(const char* text, int32 length)
     : fText(text), fLength(text != NULL && length > 0 ? length : 0), fPosition(0), fHasToken(false)
 {
+	InitHashTable();
 }
 
 bool LineScanner::Next(ColourRun* run)
@@ -21,7 +23,7 @@ bool LineScanner::Next(ColourRun* run)
 	const int32 restLength = fLength - fPosition;
 	int32 start;
 	int32 end;
-	int32 colour = FindString(rest, restLength, &start, &end);
+	int32 colour = FindLoadedString(rest, restLength, &start, &end);
 	if (fPosition == 0 && colour != CPP_COLOUR) {
 		if (fText[0] == '#') {
 			colour = PREPROCESSOR_COLOUR;

@@ -4,6 +4,8 @@
 
 #include <string.h>
 
+#include <array>
+
 namespace {
 
 bool IsDigit(char c)
@@ -69,10 +71,49 @@ int32 ReadTag(const char* text, int32 length, int32 at, int32* end)
 	return 0;
 }
 
+uint64 Load(const char* bytes, int32 size)
+{
+	uint64 value = 0;
+	memcpy(&value, bytes, size);
+	return value;
+}
+
+// A word of up to 16 bytes as two numbers that, with its length, tell every
+// byte of it (shorter words read overlapping pieces, never past their end);
+// of a longer word its first and last 8 bytes.
+struct WordKey {
+	uint64 head;
+	uint64 tail;
+
+	WordKey(const char* word, int32 length)
+	{
+		if (length >= 8) {
+			head = Load(word, 8);
+			tail = Load(word + length - 8, 8);
+		} else if (length >= 4) {
+			head = Load(word, 4) | Load(word + length - 4, 4) << 32;
+			tail = 0;
+		} else {
+			head =
+			    Load(word, 1) | Load(word + length / 2, 1) << 8 | Load(word + length - 1, 1) << 16;
+			tail = 0;
+		}
+	}
+
+	uint64 Hash(int32 length) const
+	{
+		uint64 h = (head ^ (tail * 0x9e3779b97f4a7c15ull) ^ (uint64)length) * 0xff51afd7ed558ccdull;
+		h ^= h >> 32;
+		return h * 0xc4ceb9fe1a85ec53ull;
+	}
+};
+
 // The three keyword tables folded into one open-addressed table, built once
 // after they are loaded (they do not change later): one probe sequence finds
 // a word's colour, the C++ table winning over the Be one, that over the
-// constants, as asking them in turn would.
+// constants, as asking them in turn would. Most words that are in no table
+// are turned away by the lengths of the table words with their first byte,
+// or by a bit map of their hashes.
 class KeywordIndex {
 public:
 	KeywordIndex()
@@ -90,22 +131,30 @@ public:
 		}
 	}
 
+	// The colour of a word of length > 0.
 	int32 Find(const char* word, int32 length) const
 	{
-		const uint32 sign = SignOf(word, length);
+		if ((fLengths[(uchar)word[0]] & LengthBit(length)) == 0)
+			return PLAIN_COLOUR;
+		const WordKey key(word, length);
+		const uint64 hash = key.Hash(length);
+		const uint32 sign = (uint32)(hash >> 16) & (kSigns - 1);
 		if ((fSigns[sign / 64] & (uint64(1) << (sign % 64))) == 0)
 			return PLAIN_COLOUR;
-		for (uint32 i = HashOf(word, length);; i++) {
+		for (uint32 i = (uint32)(hash >> 40);; i++) {
 			const Slot& slot = fSlots[i & (kSlots - 1)];
-			if (slot.word == NULL)
+			if (slot.length == 0)
 				return PLAIN_COLOUR;
-			if (slot.length == length && memcmp(slot.word, word, length) == 0)
+			if (slot.length == length && slot.head == key.head && slot.tail == key.tail &&
+			    (length <= 16 || memcmp(slot.word + 8, word + 8, length - 16) == 0))
 				return slot.colour;
 		}
 	}
 
 private:
 	struct Slot {
+		uint64 head;
+		uint64 tail;
 		const char* word;
 		int32 length;
 		int32 colour;
@@ -113,35 +162,22 @@ private:
 	static const uint32 kSlots = 1 << 13;
 	static const uint32 kSigns = 1 << 16;
 
-	// A cheap mark of a word (its length and three of its bytes): most words
-	// of a program that are not in the tables have a mark no table word has.
-	static uint32 SignOf(const char* word, int32 length)
-	{
-		const uint32 first = (uchar)word[0], middle = (uchar)word[length / 2],
-		             last = (uchar)word[length - 1];
-		return ((uint32)length * 0x9e37u ^ first * 0x2c1bu ^ middle * 0x5bd1u ^ last * 0x1f3du) &
-		       (kSigns - 1);
-	}
-
-	static uint32 HashOf(const char* word, int32 length)
-	{
-		uint32 h = 2166136261u ^ (uint32)length;
-		for (int32 i = 0; i < length; i++)
-			h = (h ^ (uchar)word[i]) * 16777619u;
-		return h ^ (h >> 15);
-	}
+	static uint64 LengthBit(int32 length) { return uint64(1) << (length < 63 ? length : 63); }
 
 	void Add(const char* word, int32 length, int32 colour)
 	{
-		if (fCount + 1 >= kSlots / 2)
+		if (length <= 0 || fCount + 1 >= kSlots / 2)
 			return;
-		for (uint32 i = HashOf(word, length);; i++) {
+		const WordKey key(word, length);
+		const uint64 hash = key.Hash(length);
+		for (uint32 i = (uint32)(hash >> 40);; i++) {
 			Slot& slot = fSlots[i & (kSlots - 1)];
-			if (slot.word == NULL) {
-				slot = {word, length, colour};
+			if (slot.length == 0) {
+				slot = {key.head, key.tail, word, length, colour};
 				fCount++;
-				const uint32 sign = SignOf(word, length);
+				const uint32 sign = (uint32)(hash >> 16) & (kSigns - 1);
 				fSigns[sign / 64] |= uint64(1) << (sign % 64);
+				fLengths[(uchar)word[0]] |= LengthBit(length);
 				return;
 			}
 			if (slot.length == length && memcmp(slot.word, word, length) == 0)
@@ -151,6 +187,7 @@ private:
 
 	Slot fSlots[kSlots] = {};
 	uint64 fSigns[kSigns / 64] = {};
+	uint64 fLengths[256] = {};
 	uint32 fCount = 0;
 };
 
@@ -160,7 +197,6 @@ const KeywordIndex& Keywords()
 	return *index;
 }
 
-// The colour of a run of one character class that has ended.
 // The colour of a word (length > 0, first byte not 0) once the tables are
 // loaded.
 int32 WordColour(const char* word, int32 length)
@@ -179,117 +215,163 @@ int32 WordColour(const char* word, int32 length)
 	return PLAIN_COLOUR;
 }
 
-int32 RunColour(int32 charClass, const char* run, int32 length)
+// What the scanner does at a byte: the word and punctuation classes, and the
+// bytes of those and of the other class that need more than their class.
+enum { OTHER, WORD, PUNCTUATION, SLASH, LESS, QUOTE, BACKSLASH, ZERO };
+
+constexpr std::array<uint8, 256> MakeActions()
 {
-	return charClass == WORD_CHAR ? WordColour(run, length) : BE_COLOUR;
+	std::array<uint8, 256> actions{};
+	for (int c = 0; c < 256; c++)
+		actions[c] = char_class[c] == WORD_CHAR          ? WORD
+		             : char_class[c] == PUNCTUATION_CHAR ? PUNCTUATION
+		                                                 : OTHER;
+	actions['/'] = SLASH;
+	actions['<'] = LESS;
+	actions['"'] = QUOTE;
+	actions['\\'] = BACKSLASH;
+	actions[0] = ZERO;
+	return actions;
+}
+
+constexpr std::array<uint8, 256> kActions = MakeActions();
+
+int32 Token(int32 colour, int32 from, int32 to, int32* start, int32* end)
+{
+	*start = from;
+	*end = to;
+	return colour;
+}
+
+// The first token of text[0, length) that a block comment opening at text[at]
+// is: up to and including its "*/", else to the end of the text.
+int32 BlockComment(const uchar* text, int32 length, int32 at, int32* start, int32* end)
+{
+	// The '*' that opens the comment cannot close it too.
+	for (int32 i = at + 2; i < length && text[i] != '\0'; i++) {
+		if (text[i] == '*' && i + 1 < length && text[i + 1] == '/')
+			return Token(COMMENT_COLOUR, at, i + 2, start, end);
+	}
+	return Token(COMMENT_COLOUR, at, length, start, end);
+}
+
+// A string literal opening at text[at] up to its closing quotation mark; one
+// that does not close leaves the whole text plain.
+int32 StringLiteral(const uchar* text, int32 length, int32 at, int32* start, int32* end)
+{
+	for (int32 i = at + 1; i < length && text[i] != '\0'; i++) {
+		if (text[i] == '\\')
+			i++;
+		else if (text[i] == '"')
+			return Token(STRING_COLOUR, at, i + 1, start, end);
+	}
+	return Token(PLAIN_COLOUR, 0, length, start, end);
+}
+
+// The token found at the end of the text (or at a zero byte): the run of
+// punctuation in progress up to the end, else none.
+int32 TextEnd(int32 punctuation, int32 length, int32* start, int32* end)
+{
+	if (punctuation >= 0)
+		return Token(BE_COLOUR, punctuation, length, start, end);
+	return Token(PLAIN_COLOUR, 0, length > 0 ? length : 0, start, end);
 }
 
 } // namespace
 
+int32 FindLoadedString(const char* chars, int32 length, int32* start, int32* end)
+{
+	const uchar* text = (const uchar*)chars;
+	// The start of the run of punctuation in progress.
+	int32 punctuation = -1;
+	int32 i = 0;
+	while (i < length) {
+		switch (kActions[text[i]]) {
+			case OTHER:
+				if (punctuation >= 0)
+					return Token(BE_COLOUR, punctuation, i, start, end);
+				do
+					i++;
+				while (i < length && kActions[text[i]] == OTHER);
+				break;
+			case WORD: {
+				if (punctuation >= 0)
+					return Token(BE_COLOUR, punctuation, i, start, end);
+				const int32 word = i;
+				do
+					i++;
+				while (i < length && kActions[text[i]] == WORD);
+				if (i == length || text[i] == '\0') {
+					// A zero byte ends the scan, the word running on to the end.
+					const int32 colour = WordColour(chars + word, length - word);
+					if (colour != PLAIN_COLOUR)
+						return Token(colour, word, length, start, end);
+					return Token(PLAIN_COLOUR, 0, length, start, end);
+				}
+				// A tag after the word comes first; the word is then plain.
+				if (text[i] == '<') {
+					const int32 colour = ReadTag(chars, length, i, end);
+					if (colour != 0) {
+						*start = i;
+						return colour;
+					}
+				}
+				const int32 colour = WordColour(chars + word, i - word);
+				if (colour != PLAIN_COLOUR)
+					return Token(colour, word, i, start, end);
+				// A '<' that opens no tag is punctuation.
+				if (text[i] == '<')
+					punctuation = i++;
+				break;
+			}
+			case LESS: {
+				const int32 colour = ReadTag(chars, length, i, end);
+				if (colour != 0) {
+					*start = i;
+					return colour;
+				}
+			}
+				[[fallthrough]];
+			case PUNCTUATION:
+				if (punctuation < 0)
+					punctuation = i;
+				i++;
+				break;
+			case SLASH:
+				if (punctuation < 0)
+					punctuation = i;
+				if (i + 1 < length && text[i + 1] == '/') {
+					// Punctuation right before the comment is a token of its own.
+					if (punctuation < i)
+						return Token(BE_COLOUR, punctuation, i, start, end);
+					return Token(COMMENT_COLOUR, i, length, start, end);
+				}
+				if (i + 1 < length && text[i + 1] == '*')
+					return BlockComment(text, length, i, start, end);
+				i++;
+				break;
+			case QUOTE:
+				if (punctuation >= 0)
+					return Token(BE_COLOUR, punctuation, i, start, end);
+				return StringLiteral(text, length, i, start, end);
+			case BACKSLASH:
+				if (punctuation >= 0)
+					return Token(BE_COLOUR, punctuation, i, start, end);
+				// The next byte is not looked at.
+				i += 2;
+				break;
+			case ZERO:
+				// Nothing from a zero byte on is scanned.
+				return TextEnd(punctuation, length, start, end);
+		}
+	}
+	return TextEnd(punctuation, length, start, end);
+}
+
 int32 FindString(const char* text, int32 length, int32* start, int32* end)
 {
 	InitHashTable();
-	enum { NORMAL, IN_STRING, IN_COMMENT } state = NORMAL;
-	int32 previous = OTHER_CHAR;
-	int32 run = -1;
-	int32 token = 0;
-
-	for (int32 i = 0; i < length && text[i] != '\0'; i++) {
-		const uchar ch = text[i];
-		if (state == IN_STRING) {
-			if (ch == '\\')
-				i++;
-			else if (ch == '"') {
-				*start = token;
-				*end = i + 1;
-				return STRING_COLOUR;
-			}
-			continue;
-		}
-		if (state == IN_COMMENT) {
-			while (i < length && text[i] != '*' && text[i] != '\0')
-				i++;
-			if (i >= length || text[i] == '\0')
-				break;
-			if (i + 1 < length && text[i + 1] == '/') {
-				*start = token;
-				*end = i + 2;
-				return COMMENT_COLOUR;
-			}
-			continue;
-		}
-
-		if (ch == '<') {
-			const int32 colour = ReadTag(text, length, i, end);
-			if (colour != 0) {
-				*start = i;
-				return colour;
-			}
-		}
-		const int32 charClass = CharClass(ch);
-		if (charClass != previous && previous != OTHER_CHAR && run >= 0) {
-			const int32 colour = RunColour(previous, text + run, i - run);
-			if (colour != PLAIN_COLOUR) {
-				*start = run;
-				*end = i;
-				return colour;
-			}
-			run = -1;
-		}
-		previous = charClass;
-		if (charClass != OTHER_CHAR && run < 0)
-			run = i;
-		// The rest of a word, or of a row of spaces, changes nothing.
-		if (charClass == WORD_CHAR) {
-			while (i + 1 < length && CharClass(text[i + 1]) == WORD_CHAR)
-				i++;
-			continue;
-		}
-		if (ch == ' ') {
-			while (i + 1 < length && text[i + 1] == ' ')
-				i++;
-			continue;
-		}
-
-		if (ch == '\\') {
-			i++;
-		} else if (ch == '"') {
-			token = i;
-			state = IN_STRING;
-		} else if (ch == '/' && i + 1 < length && text[i + 1] == '/') {
-			if (run < i) {
-				*start = run;
-				*end = i;
-				return BE_COLOUR;
-			}
-			*start = i;
-			*end = length;
-			return COMMENT_COLOUR;
-		} else if (ch == '/' && i + 1 < length && text[i + 1] == '*') {
-			// The '*' opens the comment and cannot close it too.
-			token = i;
-			state = IN_COMMENT;
-			run = -1;
-			i++;
-		}
-	}
-
-	if (state == IN_COMMENT) {
-		*start = token;
-		*end = length;
-		return COMMENT_COLOUR;
-	}
-	if (run >= 0) {
-		const int32 colour = RunColour(previous, text + run, length - run);
-		if (colour != PLAIN_COLOUR) {
-			*start = run;
-			*end = length;
-			return colour;
-		}
-	}
-	*start = 0;
-	*end = length > 0 ? length : 0;
-	return PLAIN_COLOUR;
+	return FindLoadedString(text, length, start, end);
 }
 
 int32 QuickCheck(const char* word, int32 length)

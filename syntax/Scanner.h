@@ -54,6 +54,8 @@ inline int32 CharClass(uchar c)
 // in [*start, *end); the text before it is plain. PLAIN_COLOUR means nothing
 // is coloured, with *start 0 and *end length.
 int32 FindString(const char* text, int32 length, int32* start, int32* end);
+// FindString for a caller that has run InitHashTable already.
+int32 FindLoadedString(const char* text, int32 length, int32* start, int32* end);
 
 // CPP_COLOUR, BE_COLOUR or CONST_COLOUR for a word of the keyword tables,
 // INTEGER_COLOUR or FLOAT_COLOUR for a number, else PLAIN_COLOUR.
