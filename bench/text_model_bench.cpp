@@ -201,8 +201,9 @@ void BM_MoveDownALine(benchmark::State& state)
 BENCHMARK(BM_MoveDownALine)->Arg(100);
 
 // One forward search for a text that is not there: the whole document is
-// scanned, in a typed (0) and a loaded (1) document. Peers: memmem over the same bytes in one
-// block, and grep -F (and -i, since the document's search ignores case) over the same file.
+// scanned, in a typed (0) and a loaded (1) document. Peers: memmem over the
+// same bytes in one block, and grep -F (and -i, since the document's search
+// ignores case) over the same file.
 void BM_FindForwardScan(benchmark::State& state)
 {
 	const char kPattern[] = "no such text";

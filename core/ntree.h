@@ -116,7 +116,8 @@ private:
 
 	// What places points at: the leaf's cursors and fragile markers.
 	CList fPlaces;
-	// The line marker searches answer with, on the line end they found.
+	// The line marker searches of this leaf answer with, on the line end they
+	// found; it holds until the next such search or edit of the leaf.
 	nplace fLine;
 };
 
