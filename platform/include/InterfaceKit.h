@@ -21,6 +21,7 @@
 #include <MenuBar.h>
 #include <MenuField.h>
 #include <MenuItem.h>
+#include <OutlineListView.h>
 #include <Picture.h>
 #include <PictureButton.h>
 #include <Point.h>

@@ -239,6 +239,10 @@ public:
 	// Clipping.
 	void ConstrainClippingRegion(BRegion* region);
 	void GetClippingRegion(BRegion* region) const;
+	// Later drawing reaches only the pixels the picture paints (drawn at
+	// where), or only those it leaves alone; part of the state PushState saves.
+	void ClipToPicture(BPicture* picture, BPoint where = B_ORIGIN, bool sync = true);
+	void ClipToInversePicture(BPicture* picture, BPoint where = B_ORIGIN, bool sync = true);
 
 	// Drawing.
 	void StrokeLine(BPoint toPoint, pattern p = B_SOLID_HIGH);

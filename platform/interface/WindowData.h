@@ -83,6 +83,9 @@ public:
 	float minWidth = 0, maxWidth = 32768, minHeight = 0, maxHeight = 32768;
 	int32 showLevel = 1;
 	bool minimized = false;
+	// Quit by the object that owns it (a file panel's window): quitting the
+	// application does not ask it, its owner quits it.
+	bool quitByOwner = false;
 	bool active = false;
 	bool everShown = false;
 

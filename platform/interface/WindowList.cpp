@@ -1,4 +1,5 @@
 #include "platform/interface/WindowList.h"
+#include "platform/interface/WindowData.h"
 
 #include <Window.h>
 
@@ -56,6 +57,10 @@ bool QuitAllWindows(bool force)
 			continue;
 		if (!StillThere(window)) {
 			lock->locker.Unlock();
+			continue;
+		}
+		if (!force && WindowData::Of(window)->quitByOwner) {
+			window->Unlock();
 			continue;
 		}
 		if (!force && !window->QuitRequested()) {
