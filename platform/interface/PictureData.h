@@ -15,6 +15,7 @@
 
 class BBitmap;
 class BFont;
+class BRegion;
 class BShape;
 class BView;
 
@@ -52,6 +53,7 @@ struct PictureOp {
 		kBlendingMode,
 		kFont,
 		kClipToPicture,
+		kClipRegion,
 		kKindCount
 	};
 
@@ -101,6 +103,8 @@ public:
 	void SetFont(const BFont& font);
 	// The picture's flattened form in the text; v[0], v[1] where, v[2] inverse.
 	void ClipToPicture(const PictureData& picture, BPoint where, bool inverse);
+	// The region's rectangles (clipping_rect) in the text; v[0] is 0 for none.
+	void ClipRegion(const BRegion* region);
 
 	// Replays the instructions into view, in view coordinates shifted by offset.
 	void Play(BView* view, BPoint offset = BPoint(0, 0)) const;

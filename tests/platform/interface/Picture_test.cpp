@@ -1,6 +1,7 @@
 #include <Bitmap.h>
 #include <DataIO.h>
 #include <Picture.h>
+#include <Region.h>
 #include <Shape.h>
 
 #include "WindowFixture.h"
@@ -316,4 +317,31 @@ TEST(PictureData, DamagedShapesFontsAndPatternsAreRefused)
 	flatFont[nul] = 'x';
 	kit::PictureData data;
 	EXPECT_EQ(data.Unflatten(flatFont.data(), flatFont.size()), B_BAD_DATA);
+}
+
+TEST_F(PictureRecordingTest, ClippingRegionsReplayMovedAndInsideTheViewsOwn)
+{
+	BPicture picture;
+	Locked([&] {
+		view->BeginPicture(&picture);
+		BRegion left;
+		left.Set(BRect(0, 0, 29, 99));
+		view->ConstrainClippingRegion(&left);
+		view->FillRect(BRect(0, 0, 59, 9));
+		view->ConstrainClippingRegion(NULL);
+		view->FillRect(BRect(0, 20, 59, 29));
+		view->EndPicture();
+		BRegion own;
+		own.Set(BRect(0, 0, 139, 149));
+		view->ConstrainClippingRegion(&own);
+		view->DrawPicture(&picture, BPoint(100, 70));
+		view->ConstrainClippingRegion(NULL);
+		view->Sync();
+	});
+	const rgb_color black = {0, 0, 0, 255};
+	EXPECT_TRUE(HasColor(Pixel(110, 75), black));
+	EXPECT_TRUE(HasColor(Pixel(135, 75), kWhite)) << "the picture's region, moved along";
+	EXPECT_TRUE(HasColor(Pixel(135, 95), black)) << "no region: the view's own";
+	EXPECT_TRUE(HasColor(Pixel(145, 95), kWhite)) << "the view's own region holds";
+	EXPECT_TRUE(SceneAreaBlank(0, 0));
 }
