@@ -127,6 +127,10 @@ int32 PixelOf(double coordinate);
 clipping_rect PixelRect(BRect rect);
 BRect ToBRect(const clipping_rect& rect);
 
+// A colour as archives keep it (one int32), and back.
+int32 PackColor(rgb_color color);
+rgb_color UnpackColor(int32 packed);
+
 // Walks the tree below a view (pre-order, the view itself first).
 template <typename Function>
 void ForEachView(BView* view, Function function)

@@ -176,6 +176,8 @@ void WindowData::Forget(BView* view)
 	}
 	if (lastMouseView == view)
 		lastMouseView = nullptr;
+	if (dragView == view)
+		dragView = nullptr;
 	if ((void*)defaultButtonObject == (void*)view)
 		defaultButtonObject = nullptr;
 	frameEvents.erase(
