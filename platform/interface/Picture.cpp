@@ -154,7 +154,7 @@ enum { kShapeMove, kShapeLines, kShapeCurves, kShapeClose };
 // Writes a shape's runs into a picture op's text.
 class ShapeWriter : public BShapeIterator {
 public:
-	explicit ShapeWriter(std::string* out) : fOut(out) {}
+	ShapeWriter(std::string* out, BPoint offset) : fOut(out), fOffset(offset) {}
 
 	status_t IterateMoveTo(BPoint* point) override { return Put(kShapeMove, 1, point); }
 	status_t IterateLineTo(int32 count, BPoint* points) override
@@ -172,12 +172,15 @@ private:
 	{
 		uint32 header[2] = {kind, (uint32)count};
 		PutBytes(fOut, header, sizeof(header));
-		if (count > 0)
-			PutBytes(fOut, points, sizeof(BPoint) * (size_t)count);
+		for (int32 i = 0; i < count; i++) {
+			BPoint point = points[i] + fOffset;
+			PutBytes(fOut, &point, sizeof(point));
+		}
 		return B_OK;
 	}
 
 	std::string* fOut;
+	BPoint fOffset;
 };
 
 // Rebuilds a shape from an op's text; false when the text is not one.
@@ -246,10 +249,14 @@ void PlayShape(BView* view, const PictureOp& op, const pattern& p)
 	BShape shape;
 	if (!ReadShape(op.text, &shape))
 		return;
+	// The recorded points hold the pen offset already.
+	BPoint pen = view->PenLocation();
+	view->MovePenTo(B_ORIGIN);
 	if (op.kind == PictureOp::kFillShape)
 		view->FillShape(&shape, p);
 	else
 		view->StrokeShape(&shape, p);
+	view->MovePenTo(pen);
 }
 
 void PlayFont(BView* view, const PictureOp& op)
@@ -324,10 +331,10 @@ void PictureData::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destinat
 	Add(op);
 }
 
-void PictureData::Shape(PictureOp::Kind kind, BShape* shape)
+void PictureData::Shape(PictureOp::Kind kind, BShape* shape, BPoint offset)
 {
 	PictureOp op = MakeOp(kind);
-	ShapeWriter writer(&op.text);
+	ShapeWriter writer(&op.text, offset);
 	if (writer.Iterate(shape) == B_OK)
 		Add(op);
 }

@@ -88,9 +88,10 @@ public:
 	// The source pixels go into the op's text (width, height, then B_RGBA32
 	// rows); v[0..3] is the destination.
 	void DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination);
-	// The path goes into the op's text: per run a kind (0 move, 1 lines,
-	// 2 curves, 3 close), a point count and the points.
-	void Shape(PictureOp::Kind kind, BShape* shape);
+	// The path, moved by offset, goes into the op's text: per run a kind
+	// (0 move, 1 lines, 2 curves, 3 close), a point count and the points.
+	// Replayed it is drawn from the origin, whatever the pen.
+	void Shape(PictureOp::Kind kind, BShape* shape, BPoint offset = BPoint(0, 0));
 	// The pattern of the drawing calls that follow (the 8 bytes in the text).
 	void SetPattern(const pattern& p);
 	void SetOrigin(BPoint origin);

@@ -214,6 +214,7 @@ void DrawShapesScene(BView* v)
 	shape.BezierTo(BPoint(40, 10), BPoint(40, 25), BPoint(30, 30));
 	shape.LineTo(BPoint(5, 30));
 	shape.Close();
+	v->MovePenTo(0, 0);
 	v->SetHighColor(200, 0, 0);
 	v->FillShape(&shape);
 	v->SetHighColor(0, 0, 180);
@@ -228,6 +229,14 @@ void DrawShapesScene(BView* v)
 	v->SetLowColor(255, 230, 0);
 	v->FillBezier(closed, B_MIXED_COLORS);
 	v->FillRect(BRect(5, 40, 25, 50), B_MIXED_COLORS);
+	// A shape from the pen.
+	v->MovePenTo(70, 40);
+	BShape mark;
+	mark.MoveTo(BPoint(0, 0));
+	mark.LineTo(BPoint(12, 6));
+	mark.LineTo(BPoint(0, 12));
+	mark.Close();
+	v->FillShape(&mark);
 	v->SetOrigin(20, 40);
 	v->SetScale(2);
 	v->FillRect(BRect(5, 5, 10, 10));
