@@ -1627,15 +1627,16 @@ void BView::ClipToInversePicture(BPicture* picture, BPoint where, bool sync)
 
 namespace {
 
-// Builds the shape's path in the painter, points at pixel centres.
+// Builds the shape's path in the painter, moved by an offset, points at
+// pixel centres.
 class ShapePath : public BShapeIterator {
 public:
-	ShapePath(Painter& painter) : fPainter(painter) {}
+	ShapePath(Painter& painter, BPoint offset) : fPainter(painter), fOffset(offset) {}
 
 	status_t IterateMoveTo(BPoint* point) override
 	{
 		double x, y;
-		CentreOf(fPainter, *point, &x, &y);
+		CentreOf(fPainter, *point + fOffset, &x, &y);
 		cairo_move_to(fPainter.Cairo(), x, y);
 		return B_OK;
 	}
@@ -1644,7 +1645,7 @@ public:
 	{
 		for (int32 i = 0; i < lineCount; i++) {
 			double x, y;
-			CentreOf(fPainter, linePoints[i], &x, &y);
+			CentreOf(fPainter, linePoints[i] + fOffset, &x, &y);
 			LineOrMove(x, y);
 		}
 		return B_OK;
@@ -1655,7 +1656,7 @@ public:
 		for (int32 i = 0; i < bezierCount; i++) {
 			double x[3], y[3];
 			for (int32 k = 0; k < 3; k++)
-				CentreOf(fPainter, bezierPoints[i * 3 + k], &x[k], &y[k]);
+				CentreOf(fPainter, bezierPoints[i * 3 + k] + fOffset, &x[k], &y[k]);
 			if (!cairo_has_current_point(fPainter.Cairo()))
 				cairo_move_to(fPainter.Cairo(), x[0], y[0]);
 			cairo_curve_to(fPainter.Cairo(), x[0], y[0], x[1], y[1], x[2], y[2]);
@@ -1679,21 +1680,25 @@ private:
 	}
 
 	Painter& fPainter;
+	BPoint fOffset;
 };
 
-void DrawShapePath(BView* view, BShape* shape, const pattern& p, bool fill)
+// Shapes are drawn from an offset: the pen location for StrokeShape and
+// FillShape, as on the platform. Pictures keep them with the offset applied.
+void DrawShapePath(BView* view, BShape* shape, const pattern& p, bool fill, BPoint offset)
 {
 	if (shape == NULL)
 		return;
 	if (Recorded(ViewData::Of(view), p, [&](kit::PictureData* picture) {
-		    picture->Shape(fill ? kit::PictureOp::kFillShape : kit::PictureOp::kStrokeShape, shape);
+		    picture->Shape(fill ? kit::PictureOp::kFillShape : kit::PictureOp::kStrokeShape, shape,
+		                   offset);
 	    }))
 		return;
 	Painter painter(view);
 	if (!painter.Ok())
 		return;
 	cairo_new_path(painter.Cairo());
-	ShapePath path(painter);
+	ShapePath path(painter, offset);
 	if (path.Iterate(shape) != B_OK)
 		return;
 	if (fill) {
@@ -1717,12 +1722,12 @@ BShape BezierShape(const BPoint* points)
 
 void BView::StrokeShape(BShape* shape, pattern p)
 {
-	DrawShapePath(this, shape, p, false);
+	DrawShapePath(this, shape, p, false, fData->state.pen);
 }
 
 void BView::FillShape(BShape* shape, pattern p)
 {
-	DrawShapePath(this, shape, p, true);
+	DrawShapePath(this, shape, p, true, fData->state.pen);
 }
 
 void BView::StrokeBezier(BPoint* controlPoints, pattern p)
@@ -1730,7 +1735,7 @@ void BView::StrokeBezier(BPoint* controlPoints, pattern p)
 	if (controlPoints == NULL)
 		return;
 	BShape shape = BezierShape(controlPoints);
-	StrokeShape(&shape, p);
+	DrawShapePath(this, &shape, p, false, B_ORIGIN);
 }
 
 void BView::FillBezier(BPoint* controlPoints, pattern p)
@@ -1739,5 +1744,5 @@ void BView::FillBezier(BPoint* controlPoints, pattern p)
 		return;
 	BShape shape = BezierShape(controlPoints);
 	shape.Close();
-	FillShape(&shape, p);
+	DrawShapePath(this, &shape, p, true, B_ORIGIN);
 }
