@@ -21,6 +21,9 @@
 #include <StorageDefs.h>
 #include <Volume.h>
 #include <VolumeRoster.h>
+#include <fs_attr.h>
+#include <fs_index.h>
+#include <fs_query.h>
 
 #include <KitHeaderEnd.h>
 #endif
