@@ -170,6 +170,12 @@ void PrintTo(const Program& program, std::ostream* out)
 	*out << program.name;
 }
 
+void Click(const Geometry& window, int x, int y)
+{
+	Session().XDoTool({"mousemove", std::to_string(window.x + x), std::to_string(window.y + y)});
+	Session().XDoTool({"click", "1"});
+}
+
 void Drag(const Geometry& from, int fromX, int fromY, const Geometry& to, int toX, int toY)
 {
 	auto move = [](int x, int y) {
@@ -195,7 +201,16 @@ const std::vector<Program>& Programs()
 	     "^Alert Demo$",
 	     {"^Welcome$"},
 	     {Text(10, 10, 290, 35, 30, "the three buttons"),
-	      Text(10, 60, 200, 80, 30, "the answer line")}},
+	      Text(10, 60, 200, 80, 30, "the answer line")},
+	     10000,
+	     // The alert is modal: Enter in it answers and closes it.
+	     {{[](const Geometry&, const std::vector<Geometry>& others) {
+		       Click(others[0], 20, others[0].height / 2);
+		       Session().XDoTool({"key", "Return"});
+		       e2e::Pause();
+	       },
+	       0,
+	       {Text(120, 60, 220, 80, 15, "the answer of the alert's button")}}}},
 	    {"AttrEditor",
 	     "^Attributes$",
 	     {},
