@@ -247,7 +247,9 @@ const std::vector<Program>& Programs()
 	     "^Deskbar Status$",
 	     {},
 	     {Text(10, 10, 310, 30, 40, "what the Deskbar is"),
-	      Text(10, 40, 310, 60, 60, "the answer to adding a tray item")}},
+	      Text(10, 40, 310, 60, 60, "the answer to adding a tray item"),
+	      // "General system error" reaches further than "Unknown error -1".
+	      Text(232, 40, 310, 60, 15, "the text of the answer's status code")}},
 	    {"DragDrop",
 	     "^Colors$",
 	     {"^Drop Here$"},
