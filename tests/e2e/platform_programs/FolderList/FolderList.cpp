@@ -6,8 +6,6 @@
 #include <interface/ListView.h>
 #include <interface/ScrollView.h>
 #include <storage/Directory.h>
-#include <storage/Entry.h>
-#include <storage/Path.h>
 
 #include <stdlib.h>
 #include <string.h>
