@@ -35,6 +35,7 @@
 #include <SeparatorItem.h>
 #include <Shape.h>
 #include <Size.h>
+#include <StatusBar.h>
 #include <StringItem.h>
 #include <StringView.h>
 #include <TabView.h>
