@@ -343,7 +343,13 @@ const std::vector<Program>& Programs()
 	      ColourCount(140, 30, 290, 140, Rgb(0, 0, 200), 300, "the zigzag"),
 	      ColourCount(20, 140, 280, 320, Rgb(0, 150, 0), 150, "the Bezier curve"),
 	      ColourCount(295, 5, 385, 125, Rgb(255, 160, 0), 500, "the filled Bezier"),
-	      Text(10, 275, 250, 295, 40, "the shape's numbers")}},
+	      Text(10, 275, 250, 295, 40, "the shape's numbers")},
+	     10000,
+	     {{[](const Geometry& window, const std::vector<Geometry>&) {
+		       Drag(window, 310, 160, window, 380, 250);
+	       },
+	       0,
+	       {ColourCount(305, 155, 385, 255, Rgb(0, 0, 0), 60, "the free-hand line")}}}},
 	    {"Sliders",
 	     "^Sliders$",
 	     {},
