@@ -13,6 +13,12 @@ namespace {
 
 TEST(StrErrorTest, StatusCodesHaveThePlatformsTexts)
 {
+#if defined(__SANITIZE_ADDRESS__)
+	// The sanitizer's own strerror is linked before the kits' archives, so a
+	// statically linked test never sees the kits' one (programs linked with
+	// libbe do: the bemake-built programs of the e2e tests show it).
+	GTEST_SKIP() << "strerror is the sanitizer's in this build";
+#endif
 	struct Case {
 		status_t code;
 		const char* text;
