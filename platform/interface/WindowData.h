@@ -21,7 +21,12 @@ class BBitmap;
 namespace kit {
 
 // Private message codes of windows.
-enum { kMsgUpdate = '_UPD', kMsgFrameEvents = '_FEV', kMsgTestSync = '_TSY' };
+enum {
+	kMsgUpdate = '_UPD',
+	kMsgFrameEvents = '_FEV',
+	kMsgTestSync = '_TSY',
+	kMsgDragEvent = '_DRG' // a dragged message passing over or dropped on the window
+};
 
 class WindowSink;
 class PulseThread;
@@ -104,6 +109,7 @@ public:
 
 	BView* focus = nullptr;
 	BView* lastMouseView = nullptr;
+	BView* dragView = nullptr;              // under a dragged message
 	BButton* defaultButtonObject = nullptr; // a view of this window
 	BMenuBar* keyMenuBar = nullptr;
 	std::vector<Shortcut> shortcuts;

@@ -134,4 +134,26 @@ void UnregisterWindow(BWindow* window)
 	sWindows.erase(std::remove(sWindows.begin(), sWindows.end(), window), sWindows.end());
 }
 
+BMessenger WindowAtScreenPoint(BPoint where, bigtime_t timeout)
+{
+	// As QuitAllWindows: a window's lock keeps it from going away meanwhile.
+	std::vector<std::pair<BWindow*, std::shared_ptr<LooperLock>>> windows;
+	{
+		std::lock_guard<std::mutex> guard(sWindowsLock);
+		for (BWindow* window : sWindows)
+			windows.emplace_back(window, BLooper::Private(window).Lock());
+	}
+	BMessenger found;
+	for (auto& [window, lock] : windows) {
+		if (lock->Acquire(timeout) != B_OK)
+			continue;
+		if (StillThere(window) && !window->IsHidden() && !window->IsMinimized() &&
+		    window->Frame().Contains(where) && (!found.IsValid() || window->IsActive())) {
+			found = BMessenger(window);
+		}
+		lock->locker.Unlock();
+	}
+	return found;
+}
+
 } // namespace kit
