@@ -18,6 +18,7 @@
 #include <Query.h>
 #include <Resources.h>
 #include <Statable.h>
+#include <SymLink.h>
 #include <StorageDefs.h>
 #include <Volume.h>
 #include <VolumeRoster.h>
