@@ -1,6 +1,8 @@
 #include "syntax/Scanner.h"
 
 #include "syntax/Hash.h"
+#include "syntax/LineScanner.h"
+#include "syntax/TextMasks.h"
 
 #include <string.h>
 
@@ -71,40 +73,37 @@ int32 ReadTag(const char* text, int32 length, int32 at, int32* end)
 	return 0;
 }
 
-uint64 Load(const char* bytes, int32 size)
+uint64 Load8(const char* bytes)
 {
-	uint64 value = 0;
-	memcpy(&value, bytes, size);
+	uint64 value;
+	memcpy(&value, bytes, 8);
 	return value;
 }
 
-// A word of up to 16 bytes as two numbers that, with its length, tell every
-// byte of it (shorter words read overlapping pieces, never past their end);
-// of a longer word its first and last 8 bytes.
+// A word as two numbers that, with its length, tell every byte of a word of
+// up to 16 bytes: its first 8 bytes (zeros after a shorter word) and, for a
+// longer one, its last 8. Nothing at or past limit is read.
 struct WordKey {
 	uint64 head;
 	uint64 tail;
 
-	WordKey(const char* word, int32 length)
+	WordKey(const char* word, int32 length, const char* limit)
 	{
-		if (length >= 8) {
-			head = Load(word, 8);
-			tail = Load(word + length - 8, 8);
-		} else if (length >= 4) {
-			head = Load(word, 4) | Load(word + length - 4, 4) << 32;
-			tail = 0;
+		tail = 0;
+		if (length > 8) {
+			head = Load8(word);
+			tail = Load8(word + length - 8);
+		} else if (limit - word >= 8) {
+			head = Load8(word) & (~uint64(0) >> (64 - 8 * length));
 		} else {
-			head =
-			    Load(word, 1) | Load(word + length / 2, 1) << 8 | Load(word + length - 1, 1) << 16;
-			tail = 0;
+			head = 0;
+			memcpy(&head, word, length);
 		}
 	}
 
 	uint64 Hash(int32 length) const
 	{
-		uint64 h = (head ^ (tail * 0x9e3779b97f4a7c15ull) ^ (uint64)length) * 0xff51afd7ed558ccdull;
-		h ^= h >> 32;
-		return h * 0xc4ceb9fe1a85ec53ull;
+		return (head ^ (tail * 0x9e3779b97f4a7c15ull) ^ (uint64)length) * 0xff51afd7ed558ccdull;
 	}
 };
 
@@ -112,8 +111,7 @@ struct WordKey {
 // after they are loaded (they do not change later): one probe sequence finds
 // a word's colour, the C++ table winning over the Be one, that over the
 // constants, as asking them in turn would. Most words that are in no table
-// are turned away by the lengths of the table words with their first byte,
-// or by a bit map of their hashes.
+// are turned away by a bit map of the table words' hashes.
 class KeywordIndex {
 public:
 	KeywordIndex()
@@ -131,21 +129,19 @@ public:
 		}
 	}
 
-	// The colour of a word of length > 0.
-	int32 Find(const char* word, int32 length) const
+	// The colour of a word of length > 0 that ends at or before limit.
+	int32 Find(const char* word, int32 length, const char* limit) const
 	{
-		if ((fLengths[(uchar)word[0]] & LengthBit(length)) == 0)
-			return PLAIN_COLOUR;
-		const WordKey key(word, length);
+		const WordKey key(word, length, limit);
 		const uint64 hash = key.Hash(length);
-		const uint32 sign = (uint32)(hash >> 16) & (kSigns - 1);
+		const uint32 sign = SignOf(hash);
 		if ((fSigns[sign / 64] & (uint64(1) << (sign % 64))) == 0)
 			return PLAIN_COLOUR;
-		for (uint32 i = (uint32)(hash >> 40);; i++) {
-			const Slot& slot = fSlots[i & (kSlots - 1)];
+		for (uint32 i = SlotOf(hash);; i = (i + 1) & (kSlots - 1)) {
+			const Slot& slot = fSlots[i];
 			if (slot.length == 0)
 				return PLAIN_COLOUR;
-			if (slot.length == length && slot.head == key.head && slot.tail == key.tail &&
+			if (slot.head == key.head && slot.length == length && slot.tail == key.tail &&
 			    (length <= 16 || memcmp(slot.word + 8, word + 8, length - 16) == 0))
 				return slot.colour;
 		}
@@ -162,22 +158,22 @@ private:
 	static const uint32 kSlots = 1 << 13;
 	static const uint32 kSigns = 1 << 16;
 
-	static uint64 LengthBit(int32 length) { return uint64(1) << (length < 63 ? length : 63); }
+	static uint32 SlotOf(uint64 hash) { return (uint32)(hash >> 51); }
+	static uint32 SignOf(uint64 hash) { return (uint32)(hash >> 35) & (kSigns - 1); }
 
 	void Add(const char* word, int32 length, int32 colour)
 	{
 		if (length <= 0 || fCount + 1 >= kSlots / 2)
 			return;
-		const WordKey key(word, length);
+		const WordKey key(word, length, word + length);
 		const uint64 hash = key.Hash(length);
-		for (uint32 i = (uint32)(hash >> 40);; i++) {
-			Slot& slot = fSlots[i & (kSlots - 1)];
+		for (uint32 i = SlotOf(hash);; i = (i + 1) & (kSlots - 1)) {
+			Slot& slot = fSlots[i];
 			if (slot.length == 0) {
 				slot = {key.head, key.tail, word, length, colour};
 				fCount++;
-				const uint32 sign = (uint32)(hash >> 16) & (kSigns - 1);
+				const uint32 sign = SignOf(hash);
 				fSigns[sign / 64] |= uint64(1) << (sign % 64);
-				fLengths[(uchar)word[0]] |= LengthBit(length);
 				return;
 			}
 			if (slot.length == length && memcmp(slot.word, word, length) == 0)
@@ -187,7 +183,6 @@ private:
 
 	Slot fSlots[kSlots] = {};
 	uint64 fSigns[kSigns / 64] = {};
-	uint64 fLengths[256] = {};
 	uint32 fCount = 0;
 };
 
@@ -197,17 +192,9 @@ const KeywordIndex& Keywords()
 	return *index;
 }
 
-// The colour of a word (length > 0, first byte not 0) once the tables are
-// loaded.
-int32 WordColour(const char* word, int32 length)
+// The colour of a number, or PLAIN_COLOUR.
+int32 NumberColour(const char* word, int32 length)
 {
-	const int32 colour = Keywords().Find(word, length);
-	if (colour != PLAIN_COLOUR)
-		return colour;
-	// A number starts with a digit, a point or an exponent.
-	const char c = word[0];
-	if (!IsDigit(c) && c != '.' && c != 'e' && c != 'E')
-		return PLAIN_COLOUR;
 	if (IsInteger(word, length))
 		return INTEGER_COLOUR;
 	if (IsFloat(word, length))
@@ -215,163 +202,171 @@ int32 WordColour(const char* word, int32 length)
 	return PLAIN_COLOUR;
 }
 
-// What the scanner does at a byte: the word and punctuation classes, and the
-// bytes of those and of the other class that need more than their class.
-enum { OTHER, WORD, PUNCTUATION, SLASH, LESS, QUOTE, BACKSLASH, ZERO };
-
-constexpr std::array<uint8, 256> MakeActions()
+// The colour of a word (length > 0, first byte not 0) once the tables are
+// loaded; the word ends at or before limit.
+inline int32 WordColour(const KeywordIndex& keywords, const char* word, int32 length,
+                        const char* limit)
 {
-	std::array<uint8, 256> actions{};
+	const int32 colour = keywords.Find(word, length, limit);
+	// A number starts with a digit, a point or an exponent.
+	const char c = word[0];
+	if (colour != PLAIN_COLOUR || (!IsDigit(c) && c != '.' && c != 'e' && c != 'E'))
+		return colour;
+	return NumberColour(word, length);
+}
+
+// What the scanner does at a byte of a row of punctuation.
+enum { NOT_PUNCTUATION, PUNCTUATION, MARK };
+
+constexpr std::array<uint8, 256> MakeRowBytes()
+{
+	std::array<uint8, 256> bytes{};
 	for (int c = 0; c < 256; c++)
-		actions[c] = char_class[c] == WORD_CHAR          ? WORD
-		             : char_class[c] == PUNCTUATION_CHAR ? PUNCTUATION
-		                                                 : OTHER;
-	actions['/'] = SLASH;
-	actions['<'] = LESS;
-	actions['"'] = QUOTE;
-	actions['\\'] = BACKSLASH;
-	actions[0] = ZERO;
-	return actions;
+		bytes[c] = char_class[c] == PUNCTUATION_CHAR ? PUNCTUATION : NOT_PUNCTUATION;
+	bytes['/'] = MARK;
+	bytes['<'] = MARK;
+	return bytes;
 }
 
-constexpr std::array<uint8, 256> kActions = MakeActions();
+constexpr std::array<uint8, 256> kRowBytes = MakeRowBytes();
 
-int32 Token(int32 colour, int32 from, int32 to, int32* start, int32* end)
-{
-	*start = from;
-	*end = to;
-	return colour;
-}
-
-// The first token of text[0, length) that a block comment opening at text[at]
-// is: up to and including its "*/", else to the end of the text.
-int32 BlockComment(const uchar* text, int32 length, int32 at, int32* start, int32* end)
+// The block comment opening at the "/*" at text[at]: its end, just after its
+// "*/", else the end of the text.
+int32 BlockCommentEnd(const uchar* text, int32 length, int32 at)
 {
 	// The '*' that opens the comment cannot close it too.
 	for (int32 i = at + 2; i < length && text[i] != '\0'; i++) {
 		if (text[i] == '*' && i + 1 < length && text[i + 1] == '/')
-			return Token(COMMENT_COLOUR, at, i + 2, start, end);
+			return i + 2;
 	}
-	return Token(COMMENT_COLOUR, at, length, start, end);
+	return length;
 }
 
-// A string literal opening at text[at] up to its closing quotation mark; one
-// that does not close leaves the whole text plain.
-int32 StringLiteral(const uchar* text, int32 length, int32 at, int32* start, int32* end)
+// The row of punctuation from text[at] on: the token it makes, or the tag or
+// comment that a '<' or '/' in it starts. Punctuation right before a line
+// comment is a token of its own; before a tag or a block comment it is plain.
+int32 Punctuation(const uchar* text, int32 length, int32 at, int32* start, int32* end)
+{
+	int32 i = at;
+	for (;; i++) {
+		uint8 kind = NOT_PUNCTUATION;
+		while (i < length && (kind = kRowBytes[text[i]]) == PUNCTUATION)
+			i++;
+		if (i == length || kind == NOT_PUNCTUATION)
+			break;
+		*start = i;
+		if (text[i] == '<') {
+			const int32 colour = ReadTag((const char*)text, length, i, end);
+			if (colour != 0)
+				return colour;
+		} else if (i + 1 < length && text[i + 1] == '/') {
+			if (at < i) {
+				*start = at;
+				*end = i;
+				return BE_COLOUR;
+			}
+			*end = length;
+			return COMMENT_COLOUR;
+		} else if (i + 1 < length && text[i + 1] == '*') {
+			*end = BlockCommentEnd(text, length, i);
+			return COMMENT_COLOUR;
+		}
+	}
+	// A zero byte ends the scan, and the row with it.
+	*start = at;
+	*end = i < length && text[i] != '\0' ? i : length;
+	return BE_COLOUR;
+}
+
+// The end of the string literal opening at text[at], just after its closing
+// quotation mark, or 0 when it does not close.
+int32 StringEnd(const uchar* text, int32 length, int32 at)
 {
 	for (int32 i = at + 1; i < length && text[i] != '\0'; i++) {
 		if (text[i] == '\\')
 			i++;
 		else if (text[i] == '"')
-			return Token(STRING_COLOUR, at, i + 1, start, end);
+			return i + 1;
 	}
-	return Token(PLAIN_COLOUR, 0, length, start, end);
-}
-
-// The token found at the end of the text (or at a zero byte): the run of
-// punctuation in progress up to the end, else none.
-int32 TextEnd(int32 punctuation, int32 length, int32* start, int32* end)
-{
-	if (punctuation >= 0)
-		return Token(BE_COLOUR, punctuation, length, start, end);
-	return Token(PLAIN_COLOUR, 0, length > 0 ? length : 0, start, end);
+	return 0;
 }
 
 } // namespace
 
-int32 FindLoadedString(const char* chars, int32 length, int32* start, int32* end)
+int32 CutRuns(const char* chars, int32 length, int32 from, ColourRun* runs, int32 capacity)
 {
+	const KeywordIndex& keywords = Keywords();
 	const uchar* text = (const uchar*)chars;
-	// The start of the run of punctuation in progress.
-	int32 punctuation = -1;
-	int32 i = 0;
-	while (i < length) {
-		switch (kActions[text[i]]) {
-			case OTHER:
-				if (punctuation >= 0)
-					return Token(BE_COLOUR, punctuation, i, start, end);
-				do
-					i++;
-				while (i < length && kActions[text[i]] == OTHER);
-				break;
-			case WORD: {
-				if (punctuation >= 0)
-					return Token(BE_COLOUR, punctuation, i, start, end);
-				const int32 word = i;
-				do
-					i++;
-				while (i < length && kActions[text[i]] == WORD);
-				if (i == length || text[i] == '\0') {
-					// A zero byte ends the scan, the word running on to the end.
-					const int32 colour = WordColour(chars + word, length - word);
-					if (colour != PLAIN_COLOUR)
-						return Token(colour, word, length, start, end);
-					return Token(PLAIN_COLOUR, 0, length, start, end);
-				}
-				// A tag after the word comes first; the word is then plain.
-				if (text[i] == '<') {
-					const int32 colour = ReadTag(chars, length, i, end);
-					if (colour != 0) {
-						*start = i;
-						return colour;
-					}
-				}
-				const int32 colour = WordColour(chars + word, i - word);
-				if (colour != PLAIN_COLOUR)
-					return Token(colour, word, i, start, end);
-				// A '<' that opens no tag is punctuation.
-				if (text[i] == '<')
-					punctuation = i++;
-				break;
-			}
-			case LESS: {
-				const int32 colour = ReadTag(chars, length, i, end);
-				if (colour != 0) {
-					*start = i;
-					return colour;
+	TextMasks masks(chars, length);
+	int32 count = 0;
+	// The start of the plain text before the next token.
+	int32 plain = from;
+	int32 i = from;
+	while ((i = masks.NextIn(TextMasks::TOKEN_BYTES, i)) < length) {
+		const uchar c = text[i];
+		int32 start = i;
+		int32 end;
+		int32 colour;
+		if (CharClass(c) == WORD_CHAR) {
+			i = masks.NextOutside(TextMasks::WORD_BYTES, i);
+			if (i == length || text[i] == '\0') {
+				// A zero byte ends the scan, the word running on to the end.
+				colour = WordColour(keywords, chars + start, length - start, chars + length);
+				if (colour == PLAIN_COLOUR)
+					break;
+				end = length;
+			} else {
+				// A tag right after the word comes first; the word is then plain.
+				colour = text[i] == '<' ? ReadTag(chars, length, i, &end) : 0;
+				if (colour != 0)
+					start = i;
+				else {
+					colour = WordColour(keywords, chars + start, i - start, chars + length);
+					end = i;
+					if (colour == PLAIN_COLOUR)
+						continue;
 				}
 			}
-				[[fallthrough]];
-			case PUNCTUATION:
-				if (punctuation < 0)
-					punctuation = i;
-				i++;
+		} else if (CharClass(c) == PUNCTUATION_CHAR) {
+			colour = Punctuation(text, length, i, &start, &end);
+		} else if (c == '"') {
+			end = StringEnd(text, length, i);
+			// A string that does not close leaves the rest plain.
+			if (end == 0)
 				break;
-			case SLASH:
-				if (punctuation < 0)
-					punctuation = i;
-				if (i + 1 < length && text[i + 1] == '/') {
-					// Punctuation right before the comment is a token of its own.
-					if (punctuation < i)
-						return Token(BE_COLOUR, punctuation, i, start, end);
-					return Token(COMMENT_COLOUR, i, length, start, end);
-				}
-				if (i + 1 < length && text[i + 1] == '*')
-					return BlockComment(text, length, i, start, end);
-				i++;
-				break;
-			case QUOTE:
-				if (punctuation >= 0)
-					return Token(BE_COLOUR, punctuation, i, start, end);
-				return StringLiteral(text, length, i, start, end);
-			case BACKSLASH:
-				if (punctuation >= 0)
-					return Token(BE_COLOUR, punctuation, i, start, end);
-				// The next byte is not looked at.
-				i += 2;
-				break;
-			case ZERO:
-				// Nothing from a zero byte on is scanned.
-				return TextEnd(punctuation, length, start, end);
-		}
+			colour = STRING_COLOUR;
+		} else if (c == '\\') {
+			// The next byte is not looked at.
+			i += 2;
+			continue;
+		} else
+			break;
+		// The plain text before the token, if any, and the token.
+		runs[count] = {plain, start, PLAIN_COLOUR};
+		count += start > plain;
+		runs[count++] = {start, end, colour};
+		plain = i = end;
+		if (count + 2 > capacity)
+			return count;
 	}
-	return TextEnd(punctuation, length, start, end);
+	if (plain < length)
+		runs[count++] = {plain, length, PLAIN_COLOUR};
+	return count;
 }
 
 int32 FindString(const char* text, int32 length, int32* start, int32* end)
 {
 	InitHashTable();
-	return FindLoadedString(text, length, start, end);
+	ColourRun runs[2];
+	const int32 count = CutRuns(text, length, 0, runs, 2);
+	if (count == 0 || runs[count - 1].colour == PLAIN_COLOUR) {
+		*start = 0;
+		*end = length > 0 ? length : 0;
+		return PLAIN_COLOUR;
+	}
+	*start = runs[count - 1].start;
+	*end = runs[count - 1].end;
+	return runs[count - 1].colour;
 }
 
 int32 QuickCheck(const char* word, int32 length)
@@ -379,7 +374,7 @@ int32 QuickCheck(const char* word, int32 length)
 	InitHashTable();
 	if (word == NULL || length <= 0 || word[0] == '\0')
 		return PLAIN_COLOUR;
-	return WordColour(word, length);
+	return WordColour(Keywords(), word, length, word + length);
 }
 
 bool IsInteger(const char* word, int32 length)

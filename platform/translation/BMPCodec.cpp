@@ -160,6 +160,9 @@ status_t ParseHeader(const uint8* data, size_t length, Header* h)
 		uint32 used = core ? 0 : LE32(info + 32);
 		uint32 count = used == 0 || used > (1u << bpp) ? 1u << bpp : used;
 		size_t entry = core ? 3 : 4;
+		// Some writers keep only the colours used: the pixels start sooner.
+		if (h->dataOffset >= afterHeader)
+			count = std::min(count, (uint32)((h->dataOffset - afterHeader) / entry));
 		if (length < afterHeader + count * entry)
 			return B_ILLEGAL_DATA;
 		for (uint32 i = 0; i < count; i++)

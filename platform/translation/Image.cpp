@@ -147,7 +147,7 @@ bool Image::Allocate(uint32 newWidth, uint32 newHeight)
 status_t ReadAll(BPositionIO* source, std::vector<uint8>* bytes)
 {
 	bytes->clear();
-	uint8 buffer[65536];
+	uint8 buffer[16384];
 	for (;;) {
 		ssize_t count = source->Read(buffer, sizeof(buffer));
 		if (count < 0)

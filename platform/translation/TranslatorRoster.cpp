@@ -292,7 +292,10 @@ status_t BTranslatorRoster::Translate(BPositionIO* source, const translator_info
 	if (status != B_OK)
 		return status;
 	bits.Seek(0, SEEK_SET);
-	return Translate(&bits, NULL, ioExtension, destination, wantOutType);
+	status = Identify(&bits, ioExtension, &found, 0, NULL, wantOutType);
+	if (status != B_OK)
+		return status;
+	return Translate(&bits, &found, ioExtension, destination, wantOutType);
 }
 
 status_t BTranslatorRoster::Translate(translator_id id, BPositionIO* source, BMessage* ioExtension,

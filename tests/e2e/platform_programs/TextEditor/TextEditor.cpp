@@ -4,6 +4,7 @@
 #include "TextEditor.h"
 
 #include <Alert.h>
+#include <Catalog.h>
 #include <File.h>
 #include <FilePanel.h>
 #include <Menu.h>
@@ -16,25 +17,28 @@
 #include <stdio.h>
 #include <string.h>
 
+#undef B_TRANSLATION_CONTEXT
+#define B_TRANSLATION_CONTEXT "EditorWindow"
+
 
 EditorWindow::EditorWindow(BRect frame, const char *title)
 	: BWindow(frame, title, B_DOCUMENT_WINDOW, 0)
 {
 	BMenuBar *menuBar = new BMenuBar(BRect(0, 0, 0, 0), "menubar");
-	BMenu *menu = new BMenu("File");
-	menu->AddItem(new BMenuItem("New", new BMessage(MENU_NEW), 'N'));
-	menu->AddItem(new BMenuItem("Open" B_UTF8_ELLIPSIS, new BMessage(MENU_OPEN), 'O'));
-	menu->AddItem(new BMenuItem("Save As" B_UTF8_ELLIPSIS, new BMessage(MENU_SAVE_AS), 'S'));
+	BMenu *menu = new BMenu(B_TRANSLATE("File"));
+	menu->AddItem(new BMenuItem(B_TRANSLATE("New"), new BMessage(MENU_NEW), 'N'));
+	menu->AddItem(new BMenuItem(B_TRANSLATE("Open" B_UTF8_ELLIPSIS), new BMessage(MENU_OPEN), 'O'));
+	menu->AddItem(new BMenuItem(B_TRANSLATE("Save As" B_UTF8_ELLIPSIS), new BMessage(MENU_SAVE_AS), 'S'));
 	menu->AddSeparatorItem();
-	menu->AddItem(new BMenuItem("Quit", new BMessage(B_QUIT_REQUESTED), 'Q'));
+	menu->AddItem(new BMenuItem(B_TRANSLATE("Quit"), new BMessage(B_QUIT_REQUESTED), 'Q'));
 	menuBar->AddItem(menu);
 
-	menu = new BMenu("Edit");
-	menu->AddItem(new BMenuItem("Cut", new BMessage(B_CUT), 'X'));
-	menu->AddItem(new BMenuItem("Copy", new BMessage(B_COPY), 'C'));
-	menu->AddItem(new BMenuItem("Paste", new BMessage(B_PASTE), 'V'));
+	menu = new BMenu(B_TRANSLATE("Edit"));
+	menu->AddItem(new BMenuItem(B_TRANSLATE("Cut"), new BMessage(B_CUT), 'X'));
+	menu->AddItem(new BMenuItem(B_TRANSLATE("Copy"), new BMessage(B_COPY), 'C'));
+	menu->AddItem(new BMenuItem(B_TRANSLATE("Paste"), new BMessage(B_PASTE), 'V'));
 	menu->AddSeparatorItem();
-	menu->AddItem(new BMenuItem("Select All", new BMessage(B_SELECT_ALL), 'A'));
+	menu->AddItem(new BMenuItem(B_TRANSLATE("Select All"), new BMessage(B_SELECT_ALL), 'A'));
 	menuBar->AddItem(menu);
 	AddChild(menuBar);
 
@@ -141,8 +145,8 @@ EditorWindow::Save(BMessage *message)
 	err = file.InitCheck();
 	if (err != B_OK) {
 		char text[256];
-		sprintf(text, "Could not save %s: %s", name, strerror(err));
-		(new BAlert("Save", text, "OK"))->Go();
+		sprintf(text, B_TRANSLATE("Could not save %s: %s"), name, strerror(err));
+		(new BAlert("Save", text, B_TRANSLATE("OK")))->Go();
 		return err;
 	}
 	file.Write(fTextView->Text(), fTextView->TextLength());
