@@ -49,6 +49,7 @@ void WindowData::EndDraw(const clipping_rect& drawn)
 		BitmapData::Of(bitmap)->EndDraw();
 		return;
 	}
+	std::lock_guard<std::mutex> guard(dirtyLock);
 	if (dirty.right < dirty.left || dirty.bottom < dirty.top) {
 		dirty = drawn;
 	} else {
