@@ -2,7 +2,6 @@
 
 #include "syntax/Hash.h"
 #include "syntax/LineScanner.h"
-#include "syntax/TextMasks.h"
 
 #include <string.h>
 
@@ -204,8 +203,8 @@ int32 NumberColour(const char* word, int32 length)
 
 // The colour of a word (length > 0, first byte not 0) once the tables are
 // loaded; the word ends at or before limit.
-inline int32 WordColour(const KeywordIndex& keywords, const char* word, int32 length,
-                        const char* limit)
+inline __attribute__((always_inline)) int32
+WordColour(const KeywordIndex& keywords, const char* word, int32 length, const char* limit)
 {
 	const int32 colour = keywords.Find(word, length, limit);
 	// A number starts with a digit, a point or an exponent.
@@ -215,20 +214,28 @@ inline int32 WordColour(const KeywordIndex& keywords, const char* word, int32 le
 	return NumberColour(word, length);
 }
 
-// What the scanner does at a byte of a row of punctuation.
-enum { NOT_PUNCTUATION, PUNCTUATION, MARK };
+// What the scanner does at a byte: pass over it, read a word or a row of
+// punctuation, see whether a '/' or '<' in a row starts more than
+// punctuation, or stop at the other bytes that matter.
+enum { PASS, WORD, PUNCTUATION, MARK, STOP };
 
-constexpr std::array<uint8, 256> MakeRowBytes()
+constexpr std::array<uint8, 256> MakeActions()
 {
-	std::array<uint8, 256> bytes{};
-	for (int c = 0; c < 256; c++)
-		bytes[c] = char_class[c] == PUNCTUATION_CHAR ? PUNCTUATION : NOT_PUNCTUATION;
-	bytes['/'] = MARK;
-	bytes['<'] = MARK;
-	return bytes;
+	std::array<uint8, 256> actions{};
+	for (int c = 0; c < 256; c++) {
+		actions[c] = char_class[c] == WORD_CHAR          ? WORD
+		             : char_class[c] == PUNCTUATION_CHAR ? PUNCTUATION
+		                                                 : PASS;
+	}
+	actions['/'] = MARK;
+	actions['<'] = MARK;
+	actions['"'] = STOP;
+	actions['\\'] = STOP;
+	actions[0] = STOP;
+	return actions;
 }
 
-constexpr std::array<uint8, 256> kRowBytes = MakeRowBytes();
+constexpr std::array<uint8, 256> kActions = MakeActions();
 
 // The block comment opening at the "/*" at text[at]: its end, just after its
 // "*/", else the end of the text.
@@ -249,10 +256,10 @@ int32 Punctuation(const uchar* text, int32 length, int32 at, int32* start, int32
 {
 	int32 i = at;
 	for (;; i++) {
-		uint8 kind = NOT_PUNCTUATION;
-		while (i < length && (kind = kRowBytes[text[i]]) == PUNCTUATION)
+		uint8 kind = PASS;
+		while (i < length && (kind = kActions[text[i]]) == PUNCTUATION)
 			i++;
-		if (i == length || kind == NOT_PUNCTUATION)
+		if (i == length || kind != MARK)
 			break;
 		*start = i;
 		if (text[i] == '<') {
@@ -297,18 +304,24 @@ int32 CutRuns(const char* chars, int32 length, int32 from, ColourRun* runs, int3
 {
 	const KeywordIndex& keywords = Keywords();
 	const uchar* text = (const uchar*)chars;
-	TextMasks masks(chars, length);
 	int32 count = 0;
 	// The start of the plain text before the next token.
 	int32 plain = from;
 	int32 i = from;
-	while ((i = masks.NextIn(TextMasks::TOKEN_BYTES, i)) < length) {
+	while (i < length) {
 		const uchar c = text[i];
+		const int32 action = kActions[c];
+		if (action == PASS) {
+			i++;
+			continue;
+		}
 		int32 start = i;
 		int32 end;
 		int32 colour;
-		if (CharClass(c) == WORD_CHAR) {
-			i = masks.NextOutside(TextMasks::WORD_BYTES, i);
+		if (action == WORD) {
+			do
+				i++;
+			while (i < length && kActions[text[i]] == WORD);
 			if (i == length || text[i] == '\0') {
 				// A zero byte ends the scan, the word running on to the end.
 				colour = WordColour(keywords, chars + start, length - start, chars + length);
@@ -327,7 +340,7 @@ int32 CutRuns(const char* chars, int32 length, int32 from, ColourRun* runs, int3
 						continue;
 				}
 			}
-		} else if (CharClass(c) == PUNCTUATION_CHAR) {
+		} else if (action == PUNCTUATION || action == MARK) {
 			colour = Punctuation(text, length, i, &start, &end);
 		} else if (c == '"') {
 			end = StringEnd(text, length, i);
