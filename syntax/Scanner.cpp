@@ -5,6 +5,10 @@
 
 #include <string.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
 
 namespace {
@@ -185,9 +189,13 @@ private:
 	uint32 fCount = 0;
 };
 
+// The folded tables, made at the first call, which loads the keyword tables.
 const KeywordIndex& Keywords()
 {
-	static const KeywordIndex* index = new KeywordIndex;
+	static const KeywordIndex* index = [] {
+		InitHashTable();
+		return new KeywordIndex;
+	}();
 	return *index;
 }
 
@@ -236,6 +244,58 @@ constexpr std::array<uint8, 256> MakeActions()
 }
 
 constexpr std::array<uint8, 256> kActions = MakeActions();
+
+#if defined(__SSE2__)
+
+__m128i Is(__m128i bytes, char c)
+{
+	return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c));
+}
+
+// The bytes from low to low + count - 1.
+__m128i InRange(__m128i bytes, uchar low, int count)
+{
+	const __m128i shifted = _mm_add_epi8(bytes, _mm_set1_epi8((char)(0x80 - low)));
+	return _mm_cmplt_epi8(shifted, _mm_set1_epi8((char)(0x80 + count - 256)));
+}
+
+// A bit for each of the 16 bytes from bytes on that is a word character.
+inline __attribute__((always_inline)) uint32 WordBits(const uchar* bytes)
+{
+	const __m128i v = _mm_loadu_si128((const __m128i*)bytes);
+	const __m128i letter = InRange(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 26);
+	const __m128i word =
+	    _mm_or_si128(_mm_or_si128(letter, InRange(v, '0', 10)),
+	                 _mm_or_si128(_mm_or_si128(Is(v, '#'), Is(v, '_')), Is(v, '.')));
+	return (uint32)_mm_movemask_epi8(word);
+}
+
+#endif
+
+// The end of the word that starts at text[at]: the first byte after it that
+// is no word character, or length. Lines of 16 bytes and more are read 16
+// bytes at a time, the last piece ending with the line.
+int32 WordEnd(const uchar* text, int32 length, int32 at)
+{
+#if defined(__SSE2__)
+	if (length >= 16) {
+		for (; length - at >= 16; at += 16) {
+			const uint32 words = WordBits(text + at);
+			if (words != 0xffff)
+				return at + __builtin_ctz(~words);
+		}
+		if (at == length)
+			return at;
+		const int32 last = length - 16;
+		// Past the line no bit is set.
+		return at + __builtin_ctz(~(WordBits(text + last) >> (at - last)));
+	}
+#endif
+	do
+		at++;
+	while (at < length && kActions[text[at]] == WORD);
+	return at;
+}
 
 // The block comment opening at the "/*" at text[at]: its end, just after its
 // "*/", else the end of the text.
@@ -319,9 +379,7 @@ int32 CutRuns(const char* chars, int32 length, int32 from, ColourRun* runs, int3
 		int32 end;
 		int32 colour;
 		if (action == WORD) {
-			do
-				i++;
-			while (i < length && kActions[text[i]] == WORD);
+			i = WordEnd(text, length, i);
 			if (i == length || text[i] == '\0') {
 				// A zero byte ends the scan, the word running on to the end.
 				colour = WordColour(keywords, chars + start, length - start, chars + length);
@@ -369,7 +427,6 @@ int32 CutRuns(const char* chars, int32 length, int32 from, ColourRun* runs, int3
 
 int32 FindString(const char* text, int32 length, int32* start, int32* end)
 {
-	InitHashTable();
 	ColourRun runs[2];
 	const int32 count = CutRuns(text, length, 0, runs, 2);
 	if (count == 0 || runs[count - 1].colour == PLAIN_COLOUR) {
@@ -384,10 +441,10 @@ int32 FindString(const char* text, int32 length, int32* start, int32* end)
 
 int32 QuickCheck(const char* word, int32 length)
 {
-	InitHashTable();
+	const KeywordIndex& keywords = Keywords();
 	if (word == NULL || length <= 0 || word[0] == '\0')
 		return PLAIN_COLOUR;
-	return WordColour(Keywords(), word, length, word + length);
+	return WordColour(keywords, word, length, word + length);
 }
 
 bool IsInteger(const char* word, int32 length)
