@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
 	g++ make cmake ninja-build pkg-config
 	libx11-dev libxext-dev libcairo2-dev libfontconfig-dev libfreetype-dev libpng-dev
+	libjpeg62-turbo-dev
 	libgtest-dev libgmock-dev libbenchmark-dev
 	clang libclang-rt-14-dev
 	zip unzip fonts-dejavu-core

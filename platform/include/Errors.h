@@ -123,7 +123,7 @@ enum {
 };
 
 // Translation kit errors.
-enum { B_NO_TRANSLATOR = B_TRANSLATION_ERROR_BASE + 1, B_ILLEGAL_DATA };
+enum { B_NO_TRANSLATOR = B_TRANSLATION_ERROR_BASE + 1, B_ILLEGAL_DATA, B_NOT_INITIALIZED };
 
 // Interface kit errors.
 enum { B_BAD_VIEW = B_INTERFACE_ERROR_BASE };

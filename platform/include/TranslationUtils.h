@@ -3,13 +3,17 @@
 #include <KitHeaderBegin.h>
 
 #include <SupportDefs.h>
+#include <TranslationDefs.h>
+#include <TranslatorFormats.h>
 
 class BBitmap;
 class BPositionIO;
 class BTranslatorRoster;
 struct entry_ref;
 
-// Reads pictures (PNG) into B_RGBA32 bitmaps; the caller owns the bitmap.
+// Reads pictures in any format the roster knows (the default roster when
+// NULL) into bitmaps: B_RGBA32 when they have alpha, else B_RGB32. The
+// caller owns the bitmap; NULL when the picture cannot be read.
 class BTranslationUtils {
 public:
 	// From the application's resources by name (any type), else from the

@@ -7,6 +7,7 @@
 #include <TranslationUtils.h>
 
 #include "platform/translation/TranslationTesting.h"
+#include "tests/platform/translation/TranslationFixture.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -21,88 +22,9 @@
 
 namespace {
 
-struct Pixel {
-	uint8 red, green, blue, alpha;
-};
+using namespace translation_test;
 
-// A width x height PNG (RGBA when alpha, else RGB) with a pixel pattern.
-std::vector<uint8> MakePNG(int width, int height, bool alpha)
-{
-	png_image image;
-	memset(&image, 0, sizeof(image));
-	image.version = PNG_IMAGE_VERSION;
-	image.width = width;
-	image.height = height;
-	image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-	int channels = alpha ? 4 : 3;
-	std::vector<uint8> pixels(width * height * channels);
-	for (int y = 0; y < height; y++) {
-		for (int x = 0; x < width; x++) {
-			uint8* p = &pixels[(y * width + x) * channels];
-			p[0] = (uint8)(x * 40 + 10);
-			p[1] = (uint8)(y * 60 + 20);
-			p[2] = 200;
-			if (alpha)
-				p[3] = (uint8)(255 - x * 50);
-		}
-	}
-	png_alloc_size_t size = 0;
-	EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr));
-	std::vector<uint8> out(size);
-	EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr));
-	out.resize(size);
-	return out;
-}
-
-Pixel PixelOf(const BBitmap* bitmap, int x, int y)
-{
-	const uint8* p = (const uint8*)bitmap->Bits() + y * bitmap->BytesPerRow() + x * 4;
-	return Pixel{p[2], p[1], p[0], p[3]};
-}
-
-class TranslationTest : public ::testing::Test {
-protected:
-	void SetUp() override
-	{
-		std::string base = std::filesystem::temp_directory_path() / "vorn-translation-XXXXXX";
-		std::vector<char> name(base.begin(), base.end());
-		name.push_back('\0');
-		ASSERT_NE(mkdtemp(name.data()), nullptr);
-		fDir = name.data();
-	}
-
-	void TearDown() override
-	{
-		kit::SetAppResourcesForTesting(nullptr);
-		std::filesystem::remove_all(fDir);
-	}
-
-	std::string Write(const char* name, const std::vector<uint8>& bytes)
-	{
-		std::string path = fDir + "/" + name;
-		std::ofstream(path, std::ios::binary).write((const char*)bytes.data(), bytes.size());
-		return path;
-	}
-
-	void ExpectPattern(const BBitmap* bitmap, int width, int height, bool alpha)
-	{
-		ASSERT_NE(bitmap, nullptr);
-		EXPECT_EQ(bitmap->Bounds(), BRect(0, 0, width - 1, height - 1));
-		EXPECT_EQ(bitmap->ColorSpace(), alpha ? B_RGBA32 : B_RGB32);
-		for (int y = 0; y < height; y++) {
-			for (int x = 0; x < width; x++) {
-				Pixel p = PixelOf(bitmap, x, y);
-				EXPECT_EQ(p.red, x * 40 + 10);
-				EXPECT_EQ(p.green, y * 60 + 20);
-				EXPECT_EQ(p.blue, 200);
-				if (alpha)
-					EXPECT_EQ(p.alpha, 255 - x * 50);
-			}
-		}
-	}
-
-	std::string fDir;
-};
+typedef TranslationFolderTest TranslationTest;
 
 TEST_F(TranslationTest, ReadsPNGFilesWithAndWithoutAlpha)
 {
