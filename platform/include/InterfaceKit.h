@@ -38,6 +38,7 @@
 #include <Shelf.h>
 #include <Size.h>
 #include <Slider.h>
+#include <StatusBar.h>
 #include <StringItem.h>
 #include <StringView.h>
 #include <TabView.h>
