@@ -189,9 +189,10 @@ TEST_F(SdkSamples, DragsAndReplicantsBetweenTheWindowsOfAProgram)
 	EXPECT_GT(DarkPixels(shot, source.x + 205, source.y + 130, source.x + 275, source.y + 130), 60);
 	EXPECT_EQ(DarkPixels(shot, source.x + 205, source.y + 135, source.x + 275, source.y + 135), 0);
 	Session().XDoTool({"mouseup", "1"});
-	ASSERT_TRUE(e2e::WaitUntil([&] { return !EventsOf(fFolder).empty(); }));
-	EXPECT_EQ(EventsOf(fFolder), "drop Inbox hello at " + std::to_string(source.x + 220) + " " +
-	                                 std::to_string(source.y + 150) + " offset 20 20\n");
+	ASSERT_TRUE(e2e::WaitUntil([&] { return !EventsOf(fProgram.Folder()).empty(); }));
+	EXPECT_EQ(EventsOf(fProgram.Folder()), "drop Inbox hello at " + std::to_string(source.x + 220) +
+	                                           " " + std::to_string(source.y + 150) +
+	                                           " offset 20 20\n");
 	e2e::Pause();
 	EXPECT_EQ(Shot("sdk_replicants_dropped.png").At(source.x + 220, source.y + 150),
 	          Rgb(0, 200, 0));
@@ -199,10 +200,11 @@ TEST_F(SdkSamples, DragsAndReplicantsBetweenTheWindowsOfAProgram)
 	// The note into the other window.
 	PressAndMove(source.x + 30, source.y + 130, target.x + 150, target.y + 170);
 	Session().XDoTool({"mouseup", "1"});
-	ASSERT_TRUE(
-	    e2e::WaitUntil([&] { return EventsOf(fFolder).find("drop Outbox") != std::string::npos; }));
-	EXPECT_NE(EventsOf(fFolder).find("drop Outbox hello at " + std::to_string(target.x + 150) +
-	                                 " " + std::to_string(target.y + 170) + " offset 10 10"),
+	ASSERT_TRUE(e2e::WaitUntil(
+	    [&] { return EventsOf(fProgram.Folder()).find("drop Outbox") != std::string::npos; }));
+	EXPECT_NE(EventsOf(fProgram.Folder())
+	              .find("drop Outbox hello at " + std::to_string(target.x + 150) + " " +
+	                    std::to_string(target.y + 170) + " offset 10 10"),
 	          std::string::npos);
 
 	// The swatch by its handle onto the shelf: a copy made by the program's
@@ -210,8 +212,9 @@ TEST_F(SdkSamples, DragsAndReplicantsBetweenTheWindowsOfAProgram)
 	// corner, which lands at 71, 1 of the shelf.
 	PressAndMove(source.x + 96, source.y + 76, target.x + 150, target.y + 80);
 	Session().XDoTool({"mouseup", "1"});
-	ASSERT_TRUE(e2e::WaitUntil(
-	    [&] { return EventsOf(fFolder).find("instantiated Swatch") != std::string::npos; }));
+	ASSERT_TRUE(e2e::WaitUntil([&] {
+		return EventsOf(fProgram.Folder()).find("instantiated Swatch") != std::string::npos;
+	}));
 	e2e::Pause();
 	shot = Shot("sdk_replicants_shelf.png");
 	EXPECT_EQ(shot.At(target.x + 100, target.y + 40), Rgb(220, 0, 0));
