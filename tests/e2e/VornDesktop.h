@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -73,6 +74,35 @@ inline std::string WaitForWindow(const std::string& name, int milliseconds = 200
 	return found.empty() ? "" : found.back();
 }
 
+// Waits until the window has the keyboard focus, so that keys reach it.
+inline bool WaitForFocus(const std::string& window)
+{
+	return WaitUntil([&] { return FocusedWindow() == window; });
+}
+
+// The popup menus on the screen, from left to right.
+inline std::vector<Geometry> Menus()
+{
+	std::vector<Geometry> menus;
+	for (const std::string& menu : Windows("menu"))
+		menus.push_back(GeometryOf(menu));
+	std::sort(menus.begin(), menus.end(),
+	          [](const Geometry& a, const Geometry& b) { return a.x < b.x; });
+	return menus;
+}
+
+// Waits until count menus are shown and answers the rightmost.
+inline Geometry WaitForMenus(size_t count)
+{
+	std::vector<Geometry> menus;
+	EXPECT_TRUE(WaitUntil([&] {
+		menus = Menus();
+		return menus.size() == count;
+	})) << count
+	    << " menus wanted, " << menus.size() << " shown";
+	return menus.empty() ? Geometry() : menus.back();
+}
+
 inline Point Origin(const std::string& window)
 {
 	e2e::Geometry geometry = GeometryOf(window);
@@ -97,6 +127,17 @@ inline void Click(Point at, int button = 1)
 	Pause();
 }
 
+// Opens a menu of the window's menu bar and picks one of its items, both
+// given by their place in the window.
+inline void PickFromMenuBar(const std::string& window, Point title, Point item)
+{
+	Point origin = Origin(window);
+	Click(origin + title);
+	WaitForMenus(1);
+	Click(origin + item);
+	WaitForMenus(0);
+}
+
 inline void Key(const std::string& keys)
 {
 	Session().XDoTool({"key", keys});
@@ -113,11 +154,17 @@ inline void Type(const std::string& text)
 // another program would.
 inline std::string CopyFromFocus()
 {
+	// Another program owns the clipboard first, so the copy is seen when it lands.
+	const std::string before = "(nothing copied yet)";
+	OtherClient owner;
+	owner.ServeClipboard(before);
 	Key("alt+a");
 	Key("alt+c");
 	std::string text;
-	OtherClient other;
-	EXPECT_TRUE(other.ReadClipboard(&text));
+	EXPECT_TRUE(WaitUntil([&] {
+		OtherClient other;
+		return other.ReadClipboard(&text) && text != before;
+	})) << "nothing was copied";
 	return text;
 }
 

@@ -54,6 +54,16 @@ inline Geometry GeometryOf(const std::string& window)
 	return geometry;
 }
 
+// The window that has the keyboard focus.
+inline std::string FocusedWindow()
+{
+	std::string output;
+	RunProcess({"xdotool", "getwindowfocus"}, ProcessOptions{nullptr, false, false}, &output);
+	while (!output.empty() && (output.back() == '\n' || output.back() == ' '))
+		output.pop_back();
+	return output;
+}
+
 } // namespace e2e
 
 #endif

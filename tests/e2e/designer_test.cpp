@@ -54,9 +54,7 @@ protected:
 	// Tools > Visual Designer; the designer's top left corner.
 	Point OpenDesigner()
 	{
-		Point window = Origin(editor);
-		Click(window + Point{245, 10});
-		Click(window + Point{290, 34});
+		PickFromMenuBar(editor, {245, 10}, {290, 34});
 		std::string designer = WaitForWindow("Vorn Visual Designer");
 		EXPECT_FALSE(designer.empty()) << "no designer window";
 		Pause();

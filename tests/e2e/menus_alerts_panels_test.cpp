@@ -20,7 +20,7 @@
 #include "platform/interface/MenuPrivate.h"
 #include "platform/tracker/FilePanelTesting.h"
 #include "tests/e2e/Artifacts.h"
-#include "tests/e2e/XvfbSession.h"
+#include "tests/e2e/Windows.h"
 
 #include <gtest/gtest.h>
 
@@ -38,34 +38,10 @@
 
 namespace {
 
-e2e::XvfbSession& Session()
-{
-	return e2e::SharedSession();
-}
-
-std::string ArtifactDir()
-{
-	std::string dir = std::string(VORN_BINARY_DIR) + "/e2e-artifacts";
-	std::filesystem::create_directories(dir);
-	return dir;
-}
-
-// Takes a screenshot and keeps a copy as an artefact.
-e2e::Screenshot Shot(const std::string& name)
-{
-	e2e::Screenshot shot;
-	EXPECT_TRUE(Session().TakeScreenshot(&shot, name));
-	std::filesystem::copy_file(Session().Folder() + "/" + name, ArtifactDir() + "/" + name,
-	                           std::filesystem::copy_options::overwrite_existing);
-	return shot;
-}
-
+using e2e::Pause;
+using e2e::Session;
+using e2e::Shot;
 using e2e::WaitUntil;
-
-void Pause()
-{
-	std::this_thread::sleep_for(std::chrono::milliseconds(250));
-}
 
 bool Move(int x, int y)
 {
@@ -280,8 +256,7 @@ protected:
 		for (const char* name : {"main.cpp", "main.h", "makefile", "README", "icon.png"})
 			std::ofstream(fWindow->panelFolder + "/" + name) << "text\n";
 		fWindow->Show();
-		ASSERT_TRUE(WaitUntil([&] { return fWindow->IsActive() || true; }));
-		Pause();
+		ASSERT_TRUE(WaitUntil([&] { return !e2e::WindowsNamed("Menus").empty(); }));
 		// Screen positions of the bar's titles.
 		fWindow->Lock();
 		for (int32 i = 0; i < fWindow->bar->CountItems(); i++) {
@@ -481,7 +456,7 @@ TEST_F(MenusE2ETest, AlertFromAMenuAnswersEnterWithTheDefaultButton)
 	BPoint where;
 	ASSERT_TRUE(ItemCenter(tools, "Show Alert", &where));
 	ASSERT_TRUE(Click((int)where.x, (int)where.y));
-	Pause();
+	ASSERT_TRUE(WaitUntil([&] { return !e2e::WindowsNamed("Vorn").empty(); }));
 	Pause();
 	Shot("menus_alert.png");
 	// Keys go to the window under the pointer: the alert, centred on the screen.
@@ -507,10 +482,14 @@ protected:
 		if (!WaitUntil([&] { return fWindow->Panels().size() == before + 1; }))
 			return nullptr;
 		BFilePanel* panel = fWindow->Panels().back();
-		if (!WaitUntil([&] { return panel->IsShowing(); }))
+		std::string title;
+		if (panel->Window()->Lock()) {
+			title = panel->Window()->Title();
+			panel->Window()->Unlock();
+		}
+		// Shown by the kit and mapped on the server.
+		if (!WaitUntil([&] { return panel->IsShowing() && !e2e::WindowsNamed(title).empty(); }))
 			return nullptr;
-		Pause();
-		Pause();
 		return panel;
 	}
 

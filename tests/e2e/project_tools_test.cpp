@@ -5,7 +5,8 @@
 // are kept in the build folder under e2e-artifacts/ as tools_*.png.
 #include "project/Process.h"
 #include "tests/e2e/Artifacts.h"
-#include "tests/e2e/XWindows.h"
+#include "tests/e2e/VornDesktop.h"
+#include "tests/e2e/Windows.h"
 
 #include <Directory.h>
 #include <Entry.h>
@@ -31,11 +32,12 @@
 
 namespace {
 
+using e2e::ReadFile;
 using e2e::Session;
 using e2e::Shot;
 using e2e::WaitUntil;
 
-// Where the context menu's items are, from the click that opened it.
+// Where the context menu's items are, from its top.
 enum MenuItemOffset {
 	kMarkAs = 12,
 	kOpenWith = 42,
@@ -48,13 +50,8 @@ enum MenuItemOffset {
 	kViewInTracker = 207
 };
 
-std::string ReadFile(const std::string& path)
-{
-	std::ifstream in(path, std::ios::binary);
-	std::stringstream text;
-	text << in.rdbuf();
-	return text.str();
-}
+// Behind the selected text of a field being edited.
+const unsigned int kSelectedText = 0xbad1e8;
 
 void WriteFile(const std::string& path, const std::string& text)
 {
@@ -121,40 +118,26 @@ protected:
 			EXPECT_FALSE(Exists(folder + "/pwned")) << folder;
 	}
 
-	// Starts vorn on the project and waits for its window.
+	// Starts vorn on the project and waits for its window to show the files.
 	void Start()
 	{
 		ProcessOptions options;
 		options.directory = root.c_str();
 		vorn = StartProcess({std::string(VORN_BINARY_DIR) + "/vorn", project}, options, nullptr);
 		ASSERT_GT(vorn, 0);
-		ASSERT_TRUE(WaitUntil(
-		    [&] { return !e2e::WindowsMatching("^Vorn -  " + project + "$").empty(); }, 10000));
-		window = e2e::WindowsMatching("^Vorn -  " + project + "$").front();
-		std::string output;
-		RunProcess({"xdotool", "getwindowgeometry", "--shell", window}, {}, &output);
-		std::istringstream lines(output);
-		for (std::string line; std::getline(lines, line);) {
-			if (line.rfind("X=", 0) == 0)
-				left = atoi(line.c_str() + 2);
-			else if (line.rfind("Y=", 0) == 0)
-				top = atoi(line.c_str() + 2);
-		}
-		e2e::Pause();
+		window = e2e::WaitForWindow("Vorn -  " + project);
+		ASSERT_FALSE(window.empty()) << "no project window";
+		e2e::Geometry geometry = e2e::GeometryOf(window);
+		left = geometry.x;
+		top = geometry.y;
+		ASSERT_TRUE(e2e::WaitForFocus(window));
+		ASSERT_TRUE(WaitForList());
 	}
 
-	static void Click(int x, int y, int button = 1)
-	{
-		Session().XDoTool({"mousemove", std::to_string(x), std::to_string(y)});
-		Session().XDoTool({"click", std::to_string(button)});
-	}
-
-	static void Key(const char* key) { Session().XDoTool({"key", key}); }
-	static void Type(const std::string& text) { Session().XDoTool({"type", text}); }
-
-	// The window's point of a row of the file list, laid out as the list
-	// does: sources, a blank row and "Resources:", in folder order.
-	int RowY(const std::string& name)
+	// The file list's rows, laid out as the list does: "Source files:", the
+	// sources, a blank row, "Resources:" and the resources, in folder order.
+	// Each row is its name and the window's point of its middle.
+	std::vector<std::pair<std::string, int>> Rows()
 	{
 		std::vector<std::string> sources, resources;
 		BDirectory folder(project.c_str());
@@ -166,31 +149,82 @@ protected:
 				continue;
 			(FileType(path.Path()) == "text/x-source-code" ? sources : resources).push_back(leaf);
 		}
-		int y = top + 33 + 21;
+		std::vector<std::pair<std::string, int>> rows = {{"Source files:", top + 44}};
+		int y = top + 33 + 21 + 10;
 		for (const std::string& source : sources) {
-			if (source == name)
-				return y + 10;
+			rows.push_back({source, y});
 			y += 20;
 		}
+		rows.push_back({"", y});
+		rows.push_back({"Resources:", y + 22});
 		y += 42;
 		for (const std::string& resource : resources) {
-			if (resource == name)
-				return y + 10;
+			rows.push_back({resource, y});
 			y += 20;
+		}
+		rows.push_back({"", y});
+		return rows;
+	}
+
+	int RowY(const std::string& name)
+	{
+		for (const auto& [row, y] : Rows()) {
+			if (row == name)
+				return y;
 		}
 		ADD_FAILURE() << "no row " << name;
 		return 0;
 	}
 
+	// Waits until the list shows the folder's files: text in every row of a
+	// name and none in the blank rows.
+	bool WaitForList()
+	{
+		return WaitUntil([&] {
+			e2e::Screenshot shot;
+			if (!Session().TakeScreenshot(&shot))
+				return false;
+			for (const auto& [name, y] : Rows()) {
+				if ((e2e::DarkPixels(shot, left + 30, y - 5, left + 150, y + 5) > 0) !=
+				    !name.empty())
+					return false;
+			}
+			return true;
+		});
+	}
+
+	// Right-clicks the file's row and answers its context menu.
+	e2e::Geometry OpenContextMenu(const std::string& file)
+	{
+		Click(left + 60, RowY(file), 3);
+		return e2e::WaitForMenus(1);
+	}
+
 	// Right-clicks the file's row and picks the context menu's item.
 	void Command(const std::string& file, int item)
 	{
-		int y = RowY(file);
-		Click(left + 60, y, 3);
-		e2e::Pause();
-		Click(left + 110, y + item);
-		e2e::Pause();
+		e2e::Geometry menu = OpenContextMenu(file);
+		Click(menu.x + 50, menu.y + item);
+		e2e::WaitForMenus(0);
 	}
+
+	// Waits for a window of the title to have the keyboard focus.
+	static std::string WaitForFocusedWindow(const std::string& title)
+	{
+		std::string found = e2e::WaitForWindow(title);
+		EXPECT_FALSE(found.empty()) << "no window " << title;
+		EXPECT_TRUE(e2e::WaitForFocus(found)) << title;
+		return found;
+	}
+
+	static void Click(int x, int y, int button = 1)
+	{
+		Session().XDoTool({"mousemove", std::to_string(x), std::to_string(y)});
+		Session().XDoTool({"click", std::to_string(button)});
+	}
+
+	static void Key(const char* key) { Session().XDoTool({"key", key}); }
+	static void Type(const std::string& text) { Session().XDoTool({"type", text}); }
 
 	std::vector<std::pair<std::string, std::string>> saved;
 	std::string root, home, project, window;
@@ -206,21 +240,21 @@ TEST_F(ProjectTools, ContextMenuCommands)
 	chmod((project + "/tool.sh").c_str(), 0755);
 	Start();
 
-	int y = RowY("notes.txt");
-	Click(left + 60, y, 3);
-	e2e::Pause();
+	e2e::Geometry menu = OpenContextMenu("notes.txt");
 	Shot("tools_context_menu.png");
-	Session().XDoTool({"mousemove", std::to_string(left + 110), std::to_string(y + kMarkAs)});
-	e2e::Pause();
+	Session().XDoTool({"mousemove", std::to_string(menu.x + 50), std::to_string(menu.y + kMarkAs)});
+	e2e::Geometry submenu = e2e::WaitForMenus(2);
 	Shot("tools_mark_as.png");
-	Click(left + 280, y + kMarkAs);
+	// Sourcecode, the submenu's first item.
+	Click(submenu.x + 40, submenu.y + 12);
 	ASSERT_TRUE(
 	    WaitUntil([&] { return FileType(project + "/notes.txt") == "text/x-source-code"; }));
-	e2e::Pause();
+	e2e::WaitForMenus(0);
+	ASSERT_TRUE(WaitForList());
 	Shot("tools_marked_source.png");
 
 	Command("notes.txt", kGetInfo);
-	ASSERT_TRUE(WaitUntil([&] { return !e2e::WindowsMatching("^Vorn file info$").empty(); }));
+	WaitForFocusedWindow("Vorn file info");
 	Shot("tools_get_info.png");
 	Key("Return");
 	ASSERT_TRUE(WaitUntil([&] { return e2e::WindowsMatching("^Vorn file info$").empty(); }));
@@ -233,28 +267,31 @@ TEST_F(ProjectTools, ContextMenuCommands)
 	std::string trash = home + "/.local/share/Trash";
 	for (const char* trashed : {"main.cpp_copy", "main.cpp_copy.2"}) {
 		ASSERT_TRUE(WaitUntil([&] { return Exists(project + "/main.cpp_copy"); }));
-		e2e::Pause();
+		ASSERT_TRUE(WaitForList());
 		Command("main.cpp_copy", kRemove);
 		ASSERT_TRUE(WaitUntil([&] { return Exists(trash + "/files/" + trashed); })) << trashed;
 		EXPECT_TRUE(Exists(trash + "/info/" + std::string(trashed) + ".trashinfo"));
 		EXPECT_FALSE(Exists(project + "/main.cpp_copy"));
-		if (std::string(trashed) == "main.cpp_copy") {
-			e2e::Pause();
+		ASSERT_TRUE(WaitForList());
+		if (std::string(trashed) == "main.cpp_copy")
 			Command("main.cpp", kDuplicate);
-		}
 	}
-	e2e::Pause();
 	Shot("tools_after_remove.png");
 
+	// The name is edited in place, its text selected.
+	int renamedRow = RowY("notes.txt");
 	Command("notes.txt", kEditName);
-	e2e::Pause();
+	ASSERT_TRUE(WaitUntil([&] {
+		e2e::Screenshot shot;
+		return Session().TakeScreenshot(&shot) && shot.At(left + 40, renamedRow) == kSelectedText;
+	}));
 	Shot("tools_edit_name.png");
 	Key("alt+a");
 	Type("renamed.txt");
 	Key("Return");
 	ASSERT_TRUE(WaitUntil([&] { return Exists(project + "/renamed.txt"); }));
 	EXPECT_FALSE(Exists(project + "/notes.txt"));
-	e2e::Pause();
+	ASSERT_TRUE(WaitForList());
 
 	Command("renamed.txt", kOpenWith);
 	Command("tool.sh", kOpenWith);
@@ -273,17 +310,19 @@ TEST_F(ProjectTools, ContextMenuCommands)
 	for (const Transfer& t :
 	     {Transfer{kCopyTo, "a'b;rm -rf x", true}, Transfer{kMoveTo, "$(touch pwned)", false}}) {
 		SCOPED_TRACE(t.name);
-		e2e::Pause();
 		Command("renamed.txt", t.item);
-		e2e::Pause();
+		WaitForFocusedWindow("Save");
 		Key("alt+a");
 		Type(t.name);
-		e2e::Pause();
 		Shot(t.kept ? "tools_copy_panel.png" : "tools_move_panel.png");
 		Key("Return");
 		ASSERT_TRUE(WaitUntil([&] { return Exists(home + "/" + t.name); }));
 		EXPECT_EQ(ReadFile(home + "/" + t.name), "notes\n");
 		EXPECT_TRUE(WaitUntil([&] { return Exists(project + "/renamed.txt") == t.kept; }));
+		if (!t.kept)
+			continue;
+		ASSERT_TRUE(WaitUntil([&] { return e2e::WindowsNamed("Save").empty(); }));
+		ASSERT_TRUE(WaitForList());
 	}
 }
 
@@ -294,11 +333,10 @@ TEST_F(ProjectTools, BuildRulesMakeAndExport)
 	Start();
 
 	Key("alt+y");
-	ASSERT_TRUE(WaitUntil([&] { return !e2e::WindowsMatching("^Vorn - Build Rules$").empty(); }));
-	e2e::Pause();
+	e2e::Geometry rules = e2e::GeometryOf(WaitForFocusedWindow("Vorn - Build Rules"));
 	Shot("tools_build_rules.png");
-	// Save, at (345, 380) of the centred 400 x 400 window.
-	Click(640 - 200 + 345, 512 - 200 + 380);
+	// Save, at (345, 380) of the window.
+	Click(rules.x + 345, rules.y + 380);
 	ASSERT_TRUE(WaitUntil([&] { return e2e::WindowsMatching("^Vorn - Build Rules$").empty(); }));
 	BPath develop;
 	find_directory(B_SYSTEM_DEVELOP_DIRECTORY, &develop);
@@ -330,7 +368,6 @@ TEST_F(ProjectTools, BuildRulesMakeAndExport)
 		    return !built.empty();
 	    },
 	    60000));
-	e2e::Pause();
 	Shot("tools_make_output.png");
 
 	// Export with an SVG icon and an extra file from home.
@@ -341,26 +378,37 @@ TEST_F(ProjectTools, BuildRulesMakeAndExport)
 	std::filesystem::create_directories(home + "/Taken");
 	WriteFile(home + "/Taken/mine.txt", "my own\n");
 	Key("alt+e");
-	ASSERT_TRUE(WaitUntil([&] { return !e2e::WindowsMatching("^Vorn - Export$").empty(); }));
-	int x = 640 - 200, y = 512 - 200;
+	e2e::Geometry geometry = e2e::GeometryOf(WaitForFocusedWindow("Vorn - Export"));
+	int x = geometry.x, y = geometry.y;
 	Click(x + 17, y + 82);
-	e2e::Pause();
 	Click(x + 200, y + 112);
 	Key("alt+a");
 	Type(home + "/icon.svg");
 	Click(x + 17, y + 152);
-	e2e::Pause();
 	Click(x + 357, y + 152);
-	e2e::Pause();
+	e2e::Geometry panel = e2e::GeometryOf(WaitForFocusedWindow("Open"));
+	// The panel lists home, its rows 20 high from 68 under its top: Proj,
+	// Taken, icon.svg, README.txt.
+	int readme = panel.y + 68 + 3 * 20;
+	ASSERT_TRUE(WaitUntil([&] {
+		e2e::Screenshot shot;
+		return Session().TakeScreenshot(&shot) &&
+		       e2e::DarkPixels(shot, panel.x + 30, readme - 5, panel.x + 100, readme + 5) > 0;
+	}));
 	Shot("tools_export_files_panel.png");
-	// The panel lists home: Proj, Taken, icon.svg, README.txt.
-	Session().XDoTool({"mousemove", "430", std::to_string(311 + 69 + 3 * 20)});
+	Session().XDoTool({"mousemove", std::to_string(panel.x + 70), std::to_string(readme)});
 	Session().XDoTool({"click", "--repeat", "2", "--delay", "80", "1"});
-	e2e::Pause();
+	ASSERT_TRUE(WaitUntil([&] { return e2e::WindowsNamed("Open").empty(); }));
+	// The file shows in the list of extra files, from (10, 172) of the window.
+	ASSERT_TRUE(WaitUntil([&] {
+		e2e::Screenshot shot;
+		return Session().TakeScreenshot(&shot) &&
+		       e2e::DarkPixels(shot, x + 15, y + 176, x + 200, y + 190) > 0;
+	}));
 	Shot("tools_export_window.png");
 
 	Click(x + 345, y + 380);
-	e2e::Pause();
+	WaitForFocusedWindow("Save");
 	Key("alt+a");
 	Type("My App;$(touch pwned)");
 	Key("Return");
@@ -393,19 +441,22 @@ TEST_F(ProjectTools, BuildRulesMakeAndExport)
 
 	// An entry of the chosen name is never touched.
 	Key("alt+e");
-	ASSERT_TRUE(WaitUntil([&] { return !e2e::WindowsMatching("^Vorn - Export$").empty(); }));
-	e2e::Pause();
-	Click(x + 345, y + 380);
-	e2e::Pause();
+	geometry = e2e::GeometryOf(WaitForFocusedWindow("Vorn - Export"));
+	Click(geometry.x + 345, geometry.y + 380);
+	WaitForFocusedWindow("Save");
 	Key("alt+a");
 	Type("README.txt");
+	// The panel asks whether to replace the file; Return answers Replace.
 	Key("Return");
-	e2e::Pause();
+	ASSERT_TRUE(WaitUntil([&] { return e2e::WindowsNamed("Save").size() == 2; }));
+	ASSERT_TRUE(WaitUntil([&] { return e2e::FocusedWindow() != ""; }));
 	Key("Return");
-	e2e::Pause();
+	// The export refuses the taken name.
+	WaitForFocusedWindow("Vorn");
+	EXPECT_TRUE(e2e::WindowsNamed("Save").empty());
 	Shot("tools_export_existing.png");
 	Key("Return");
-	e2e::Pause();
+	ASSERT_TRUE(WaitUntil([&] { return e2e::WindowsNamed("Vorn").empty(); }));
 	EXPECT_EQ(ReadFile(home + "/README.txt"), "read me\n");
 	EXPECT_FALSE(Exists(home + "/README.txt.zip"));
 	EXPECT_FALSE(e2e::WindowsMatching("^Vorn - Export$").empty());
@@ -420,15 +471,21 @@ TEST_F(ProjectTools, BrowserOpensAFolderItFound)
 	WriteFile(home + "/projects/not-one/Makefile", "NAME := no\n");
 	Start();
 	Key("alt+b");
-	ASSERT_TRUE(
-	    WaitUntil([&] { return !e2e::WindowsMatching("^Vorn - Browse projects$").empty(); }));
-	e2e::Pause();
+	e2e::Geometry browser = e2e::GeometryOf(WaitForFocusedWindow("Vorn - Browse projects"));
 	Shot("tools_browser.png");
-	// Search and Open of the centred 301 x 401 window.
-	int x = 640 - 150, y = 512 - 200;
+	// Search and Open of the window; its rows are 20 high from 35 under its top.
+	int x = browser.x, y = browser.y;
 	Click(x + 262, y + 15);
-	e2e::Pause();
-	e2e::Pause();
+	ASSERT_TRUE(WaitUntil([&] {
+		e2e::Screenshot shot;
+		if (!Session().TakeScreenshot(&shot))
+			return false;
+		for (int row = 0; row < 2; row++) {
+			if (e2e::DarkPixels(shot, x + 20, y + 40 + row * 20, x + 200, y + 50 + row * 20) == 0)
+				return false;
+		}
+		return true;
+	}));
 	Shot("tools_browser_found.png");
 
 	// The rows come in the order the folders are walked.
@@ -444,11 +501,9 @@ TEST_F(ProjectTools, BrowserOpensAFolderItFound)
 	Shot("tools_browser_selected.png");
 	Click(x + 258, y + 380);
 	std::string second = home + "/projects/second";
-	ASSERT_TRUE(
-	    WaitUntil([&] { return !e2e::WindowsMatching("^Vorn -  " + second + "$").empty(); }));
-	e2e::Pause();
+	ASSERT_FALSE(e2e::WaitForWindow("Vorn -  " + second).empty());
+	EXPECT_TRUE(WaitUntil([&] { return e2e::WindowsNamed("Vorn - Browse projects").empty(); }));
 	Shot("tools_browser_opened.png");
-	EXPECT_TRUE(e2e::WindowsMatching("^Vorn - Browse projects$").empty());
 	EXPECT_NE(ReadFile(home + "/.config/Vorn/vorn_prefs.browse").find(home), std::string::npos);
 }
 

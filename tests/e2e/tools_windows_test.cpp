@@ -27,18 +27,9 @@ void WriteFile(const std::string& path, const std::string& text)
 
 class ToolsE2ETest : public VornTest {
 protected:
-	// A menu of the editor's menu bar and one of its items, both by their
-	// place in the window.
-	void Menu(Point title, Point item)
-	{
-		Point window = Origin(editor);
-		Click(window + title);
-		Click(window + item);
-	}
-
 	std::string OpenTool(int itemY, const char* title)
 	{
-		Menu({245, 10}, {290, itemY});
+		PickFromMenuBar(editor, {245, 10}, {290, itemY});
 		std::string window = WaitForWindow(title);
 		EXPECT_FALSE(window.empty()) << "no window " << title;
 		Pause();
@@ -47,7 +38,7 @@ protected:
 
 	std::string OpenAppItem(int itemY, const char* title)
 	{
-		Menu({12, 10}, {60, itemY});
+		PickFromMenuBar(editor, {12, 10}, {60, itemY});
 		std::string window = WaitForWindow(title);
 		EXPECT_FALSE(window.empty()) << "no window " << title;
 		Pause();
