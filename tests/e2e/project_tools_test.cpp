@@ -208,6 +208,16 @@ protected:
 		e2e::WaitForMenus(0);
 	}
 
+	// Waits for text in the rectangle of the screen, edges included.
+	static bool WaitForText(int left, int top, int right, int bottom)
+	{
+		return WaitUntil([&] {
+			e2e::Screenshot shot;
+			return Session().TakeScreenshot(&shot) &&
+			       e2e::DarkPixels(shot, left, top, right, bottom) > 0;
+		});
+	}
+
 	// Waits for a window of the title to have the keyboard focus.
 	static std::string WaitForFocusedWindow(const std::string& title)
 	{
@@ -390,21 +400,13 @@ TEST_F(ProjectTools, BuildRulesMakeAndExport)
 	// The panel lists home, its rows 20 high from 68 under its top: Proj,
 	// Taken, icon.svg, README.txt.
 	int readme = panel.y + 68 + 3 * 20;
-	ASSERT_TRUE(WaitUntil([&] {
-		e2e::Screenshot shot;
-		return Session().TakeScreenshot(&shot) &&
-		       e2e::DarkPixels(shot, panel.x + 30, readme - 5, panel.x + 100, readme + 5) > 0;
-	}));
+	ASSERT_TRUE(WaitForText(panel.x + 30, readme - 5, panel.x + 100, readme + 5));
 	Shot("tools_export_files_panel.png");
 	Session().XDoTool({"mousemove", std::to_string(panel.x + 70), std::to_string(readme)});
 	Session().XDoTool({"click", "--repeat", "2", "--delay", "80", "1"});
 	ASSERT_TRUE(WaitUntil([&] { return e2e::WindowsNamed("Open").empty(); }));
 	// The file shows in the list of extra files, from (10, 172) of the window.
-	ASSERT_TRUE(WaitUntil([&] {
-		e2e::Screenshot shot;
-		return Session().TakeScreenshot(&shot) &&
-		       e2e::DarkPixels(shot, x + 15, y + 176, x + 200, y + 190) > 0;
-	}));
+	ASSERT_TRUE(WaitForText(x + 15, y + 176, x + 200, y + 190));
 	Shot("tools_export_window.png");
 
 	Click(x + 345, y + 380);
@@ -414,7 +416,9 @@ TEST_F(ProjectTools, BuildRulesMakeAndExport)
 	Key("Return");
 	std::string archive = home + "/My App;$(touch pwned).zip";
 	ASSERT_TRUE(WaitUntil([&] { return Exists(archive); }, 20000));
-	EXPECT_FALSE(Exists(home + "/My App;$(touch pwned)"));
+	// The folder the archive was made of goes once the archive is in place.
+	EXPECT_TRUE(WaitUntil([&] { return !Exists(home + "/My App;$(touch pwned)"); }));
+	EXPECT_TRUE(WaitUntil([&] { return e2e::WindowsNamed("Vorn - Export").empty(); }));
 	EXPECT_EQ(ReadFile(home + "/Taken/mine.txt"), "my own\n");
 
 	std::string unpacked = root + "/unpacked";
@@ -476,16 +480,8 @@ TEST_F(ProjectTools, BrowserOpensAFolderItFound)
 	// Search and Open of the window; its rows are 20 high from 35 under its top.
 	int x = browser.x, y = browser.y;
 	Click(x + 262, y + 15);
-	ASSERT_TRUE(WaitUntil([&] {
-		e2e::Screenshot shot;
-		if (!Session().TakeScreenshot(&shot))
-			return false;
-		for (int row = 0; row < 2; row++) {
-			if (e2e::DarkPixels(shot, x + 20, y + 40 + row * 20, x + 200, y + 50 + row * 20) == 0)
-				return false;
-		}
-		return true;
-	}));
+	for (int row = 0; row < 2; row++)
+		ASSERT_TRUE(WaitForText(x + 20, y + 40 + row * 20, x + 200, y + 50 + row * 20)) << row;
 	Shot("tools_browser_found.png");
 
 	// The rows come in the order the folders are walked.
