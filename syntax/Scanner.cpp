@@ -190,7 +190,7 @@ private:
 };
 
 // The folded tables, made at the first call, which loads the keyword tables.
-const KeywordIndex& Keywords()
+inline __attribute__((always_inline)) const KeywordIndex& Keywords()
 {
 	static const KeywordIndex* index = [] {
 		InitHashTable();
