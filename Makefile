@@ -5,7 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build install uninstall run test sdk-check test-sanitize fuzz stress bench clean
+.PHONY: all deps configure build install uninstall run test sdk-check sdk-programs test-sanitize fuzz stress bench clean
 
 all: build
 
@@ -43,6 +43,15 @@ test: build
 # engine and run under Xvfb (screenshots in $(BUILD)/e2e-artifacts/sdk_*.png).
 sdk-check: build
 	ctest --test-dir $(BUILD) -R 'SdkSamples|MakefileEngine|RcTest|HeadersTest' --output-on-failure --timeout 600
+
+# The corpus of programs written the platform's way (tests/e2e/platform_programs),
+# each built with bemake and run under Xvfb (screenshots in
+# $(BUILD)/e2e-artifacts/programs_*.png), then a count of the outcome.
+PROGRAMS_DIR := $(BUILD)/e2e-artifacts/programs
+sdk-programs: build
+	@rm -rf $(PROGRAMS_DIR)
+	-ctest --test-dir $(BUILD) -R 'PlatformPrograms' -j $(JOBS) --output-on-failure --timeout 600
+	@echo "$$(ls $(PROGRAMS_DIR)/*.built 2>/dev/null | wc -l) of $$(ls -d tests/e2e/platform_programs/*/ | wc -l) build, $$(ls $(PROGRAMS_DIR)/*.shown 2>/dev/null | wc -l) show their window"
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps

@@ -1,8 +1,8 @@
 // The editor view benchmarks, run on whichever display the program chose
 // before the first window: from a posted key to the end of the render pass
-// that shows it, a Page Down repaint of a 1200 x 800 view next to a plain
-// fill and blit of the same size, and wheel steps; all in a 10 MB C++
-// document with the keyword tables loaded.
+// that shows it, a Page Down repaint of a 1200 x 800 view, each next to a
+// plain fill and blit of the area it repaints, and wheel steps; all in a
+// 10 MB C++ document with the keyword tables loaded.
 #ifndef VORN_BENCH_EDITOR_BENCH_H
 #define VORN_BENCH_EDITOR_BENCH_H
 
@@ -64,20 +64,6 @@ inline void WaitIdle(EditorTestWindow* window)
 		snooze(100);
 }
 
-// Polls, under the window's lock, until the condition holds.
-template <typename Condition>
-void WaitFor(BWindow* window, Condition condition)
-{
-	for (;;) {
-		window->Lock();
-		bool done = condition();
-		window->Unlock();
-		if (done)
-			return;
-		snooze(10);
-	}
-}
-
 // A key as the display delivers it to the window.
 inline void PostKey(BWindow* window, const char* bytes, int32 key)
 {
@@ -118,35 +104,24 @@ struct Editor {
 	EditorTestWindow* window;
 };
 
-// Typing a character and deleting it again, one key at a time; the window's
-// lock is held for the whole pass, so the new column shows once it is over.
-inline void KeyToPaint(benchmark::State& state)
+// Waits for render passes until the condition holds after one (checked under
+// the window's lock), and answers when that pass ended: the pass's own
+// timestamp, so that the benchmark's polling does not count.
+template <typename Condition>
+bigtime_t PassEndWhen(EditorTestWindow* window, int32 seen, Condition condition)
 {
-	Editor editor;
-	EditorTestWindow* window = editor.window;
-	std::vector<double> latencies;
-	for (auto _ : state) {
-		latencies.clear();
-		for (int i = 0; i < 2000; i++) {
-			int32 before = Column(window);
-			WaitIdle(window);
-			bigtime_t start = system_time();
-			if (i % 2 == 0)
-				PostKey(window, "a", 0x3c);
-			else
-				PostKey(window, "\x08", 0x1e);
-			while (Column(window) == before)
-				snooze(10);
-			latencies.push_back((double)(system_time() - start));
-		}
-		double total = 0;
-		for (double l : latencies)
-			total += l;
-		state.SetIterationTime(total / 1e6);
+	BMapView* view = window->mapView;
+	for (;;) {
+		while (view->passes == seen)
+			snooze(10);
+		seen = view->passes;
+		bigtime_t end = view->passEnded;
+		window->Lock();
+		bool done = condition();
+		window->Unlock();
+		if (done)
+			return end;
 	}
-	Spread spread = SpreadOf(latencies);
-	state.counters["median_ms"] = spread.median / 1000;
-	state.counters["p99_ms"] = spread.p99 / 1000;
 }
 
 class DiscardingSink : public kit::EventSink {
@@ -154,18 +129,18 @@ public:
 	void Deliver(BMessage* message) override { delete message; }
 };
 
-// The peer of a repaint: one cairo fill of a 1200 x 800 surface, blitted to
-// a window of that size and flushed.
+// The peer of a repaint: one cairo fill of a surface the size of the
+// repainted area, blitted to a window of that size and flushed.
 class PlainWindow {
 public:
-	PlainWindow()
+	PlainWindow(int32 width, int32 height) : fWidth(width), fHeight(height)
 	{
 		kit::WindowSpec request;
-		request.width = 1200;
-		request.height = 800;
+		request.width = width;
+		request.height = height;
 		request.title = "plain fill";
 		fWindow = kit::Display().CreateWindow(request, std::make_shared<DiscardingSink>());
-		fStore = std::make_shared<kit::Surface>(1200, 800);
+		fStore = std::make_shared<kit::Surface>(width, height);
 		fWindow->SetBackingStore(fStore);
 		fWindow->Show();
 	}
@@ -180,42 +155,93 @@ public:
 			cairo_paint(cr);
 			cairo_destroy(cr);
 		}
-		fWindow->Blit(0, 0, 1199, 799);
+		fWindow->Blit(0, 0, fWidth - 1, fHeight - 1);
 		fWindow->Flush();
 		return (double)(system_time() - start);
 	}
 
 private:
+	int32 fWidth, fHeight;
 	std::unique_ptr<kit::DisplayWindow> fWindow;
 	std::shared_ptr<kit::Surface> fStore;
 	uint32 fColor = 0;
 };
+
+// Medians and tails of ours and of the peer, and their ratios.
+inline void Report(benchmark::State& state, std::vector<double>& ours, std::vector<double>& peer)
+{
+	Spread mine = SpreadOf(ours), theirs = SpreadOf(peer);
+	state.counters["median_ms"] = mine.median / 1000;
+	state.counters["p99_ms"] = mine.p99 / 1000;
+	state.counters["peer_median_ms"] = theirs.median / 1000;
+	state.counters["peer_p99_ms"] = theirs.p99 / 1000;
+	state.counters["ratio"] = theirs.median > 0 ? mine.median / theirs.median : 0;
+	state.counters["p99_ratio"] = theirs.p99 > 0 ? mine.p99 / theirs.p99 : 0;
+}
+
+// Typing a character and deleting it again, one key at a time, from the
+// posted key to the end of the render pass that shows the new column; each
+// key is followed by the peer's fill and blit of one line of the view.
+inline void KeyToPaint(benchmark::State& state)
+{
+	Editor editor;
+	EditorTestWindow* window = editor.window;
+	BMapView* view = window->mapView;
+	window->Lock();
+	PlainWindow plain((int32)view->Bounds().Width() + 1, (int32)view->lh);
+	window->Unlock();
+	std::vector<double> latencies, peer;
+	for (auto _ : state) {
+		latencies.clear();
+		peer.clear();
+		for (int i = 0; i < 2000; i++) {
+			int32 before = Column(window);
+			WaitIdle(window);
+			int32 seen = view->passes;
+			bigtime_t start = system_time();
+			if (i % 2 == 0)
+				PostKey(window, "a", 0x3c);
+			else
+				PostKey(window, "\x08", 0x1e);
+			bigtime_t end =
+			    PassEndWhen(window, seen, [&] { return view->reportedColumn != before; });
+			latencies.push_back((double)(end - start));
+			peer.push_back(plain.FillAndBlit());
+		}
+		double total = 0;
+		for (double l : latencies)
+			total += l;
+		state.SetIterationTime(total / 1e6);
+	}
+	Report(state, latencies, peer);
+}
 
 // Page Down in a 1200 x 800 view, each followed by the peer's fill and blit.
 inline void PageDown(benchmark::State& state)
 {
 	Editor editor(BRect(50, 50, 1300, 900), 1200, 800);
 	EditorTestWindow* window = editor.window;
-	PlainWindow plain;
+	BMapView* view = window->mapView;
+	PlainWindow plain(1200, 800);
 	std::vector<double> ours, peer;
 	for (auto _ : state) {
+		WaitIdle(window);
 		window->Lock();
-		float before = window->mapView->scroll.y;
+		float before = view->scroll.y;
 		window->Unlock();
+		int32 seen = view->passes;
 		bigtime_t start = system_time();
 		PostKey(window, "\x0c", 0x36);
-		WaitFor(window, [&] {
-			return window->mapView->scroll.y != before && window->mapView->update.CountRects() == 0;
+		bigtime_t end = PassEndWhen(window, seen, [&] {
+			return view->scroll.y != before && view->update.CountRects() == 0;
 		});
-		double took = (double)(system_time() - start);
+		double took = (double)(end - start);
 		ours.push_back(took);
 		state.SetIterationTime(took / 1e6);
 		WaitIdle(window);
 		peer.push_back(plain.FillAndBlit());
 	}
-	state.counters["ours_ms"] = Median(ours) / 1000;
-	state.counters["fill_blit_ms"] = Median(peer) / 1000;
-	state.counters["ratio"] = Median(ours) / Median(peer);
+	Report(state, ours, peer);
 }
 
 // One wheel step of three lines (60 pixels), shown before the next.
@@ -230,13 +256,15 @@ inline void WheelStep(benchmark::State& state)
 	window->Settle();
 	std::vector<double> steps;
 	for (auto _ : state) {
+		WaitIdle(window);
 		window->Lock();
 		float target = view->scroll.y + 60;
+		int32 seen = view->passes;
 		bigtime_t start = system_time();
 		view->FlickTo(view->scroll.x, target);
 		window->Unlock();
-		WaitFor(window, [&] { return view->scroll.y == target; });
-		double took = (double)(system_time() - start);
+		bigtime_t end = PassEndWhen(window, seen, [&] { return view->scroll.y == target; });
+		double took = (double)(end - start);
 		steps.push_back(took);
 		state.SetIterationTime(took / 1e6);
 	}

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -119,26 +120,76 @@ void BM_SegmentFile(benchmark::State& state)
 }
 BENCHMARK(BM_SegmentFile)->Unit(benchmark::kMillisecond);
 
-// Words, numbers, single punctuation and blanks, each a run: the least a
-// tokenizer does per byte.
+// The kinds of tokens of a plain C++ tokenizer.
+enum { BLANK, IDENTIFIER, NUMBER, LITERAL, COMMENT, PUNCTUATION };
+
+constexpr std::array<uint8, 256> MakeTokenKinds()
+{
+	std::array<uint8, 256> kinds{};
+	for (int c = 0; c < 256; c++) {
+		if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_')
+			kinds[c] = IDENTIFIER;
+		else if (c >= '0' && c <= '9')
+			kinds[c] = NUMBER;
+		else if (c == ' ' || c == '\t')
+			kinds[c] = BLANK;
+		else if (c == '"' || c == '\'')
+			kinds[c] = LITERAL;
+		else
+			kinds[c] = PUNCTUATION;
+	}
+	return kinds;
+}
+
+constexpr std::array<uint8, 256> kTokenKinds = MakeTokenKinds();
+
+// Identifiers, numbers, string and character literals with their escapes,
+// line and block comments, single punctuation bytes and rows of blanks, each
+// a token of its kind: what any tokenizer of C++ lines does, done simply.
 int64_t TrivialTokens(const std::vector<std::string>& lines)
 {
 	int64_t tokens = 0;
 	for (const std::string& line : lines) {
-		const char* p = line.data();
-		const char* end = p + line.size();
+		const uchar* first = (const uchar*)line.data();
+		const uchar* end = first + line.size();
+		const uchar* p = first;
 		while (p < end) {
-			const char* start = p;
-			uint8 kind = char_class[(uchar)*p];
-			if (kind == WORD_CHAR) {
-				while (p < end && char_class[(uchar)*p] == WORD_CHAR)
-					p++;
-			} else if (*p == ' ') {
-				while (p < end && *p == ' ')
-					p++;
-			} else
-				p++;
-			ColourRun run = {int32(start - line.data()), int32(p - line.data()), kind};
+			const uchar* start = p;
+			uint8 kind = kTokenKinds[*p];
+			switch (kind) {
+				case BLANK:
+					do
+						p++;
+					while (p < end && kTokenKinds[*p] == BLANK);
+					break;
+				case IDENTIFIER:
+				case NUMBER:
+					// A number takes its points, suffixes and exponent along.
+					do
+						p++;
+					while (p < end && (kTokenKinds[*p] == IDENTIFIER || kTokenKinds[*p] == NUMBER ||
+					                   (kind == NUMBER && *p == '.')));
+					break;
+				case LITERAL:
+					for (p++; p < end && *p != *start; p++) {
+						if (*p == '\\' && p + 1 < end)
+							p++;
+					}
+					p = p < end ? p + 1 : end;
+					break;
+				default:
+					if (*p == '/' && p + 1 < end && p[1] == '/') {
+						kind = COMMENT;
+						p = end;
+					} else if (*p == '/' && p + 1 < end && p[1] == '*') {
+						kind = COMMENT;
+						for (p += 2; p + 1 < end && !(p[0] == '*' && p[1] == '/'); p++) {
+						}
+						p = p + 1 < end ? p + 2 : end;
+					} else
+						p++;
+			}
+			ColourRun run = {int32(start - first), int32(p - first), kind};
 			benchmark::DoNotOptimize(run);
 			tokens++;
 		}

@@ -121,16 +121,32 @@ BENCHMARK(BM_OpenAndSaveAgainstVim)
     ->Unit(benchmark::kMillisecond);
 
 // Documents are built once and kept: building the large ones takes seconds.
-Buff* Document(size_t size)
+// A typed document is built by inserting the text at the load cursor, a
+// loaded one is read from a file as the program opens files.
+Buff* Document(size_t size, bool loaded = false)
 {
-	static std::map<size_t, Buff*> documents;
-	Buff*& buff = documents[size];
+	static std::map<std::pair<size_t, bool>, Buff*> documents;
+	Buff*& buff = documents[{size, loaded}];
 	if (buff == NULL) {
 		buff = new Buff;
 		std::string text = bench::CppCorpus(size);
-		buff->recording = 0;
-		buff->AddChar(LOAD_CURSOR, text.data(), text.size(), 0);
-		buff->recording = 1;
+		if (loaded) {
+			char folder[] = "/tmp/vorn-bench-XXXXXX";
+			if (mkdtemp(folder) == NULL)
+				return buff;
+			std::string path = std::string(folder) + "/file.cpp";
+			FILE* file = fopen(path.c_str(), "wb");
+			fwrite(text.data(), 1, text.size(), file);
+			fclose(file);
+			entry_ref ref;
+			if (get_ref_for_path(path.c_str(), &ref) == B_OK)
+				buff->GetFromEnt(&ref);
+			std::filesystem::remove_all(folder);
+		} else {
+			buff->recording = 0;
+			buff->AddChar(LOAD_CURSOR, text.data(), text.size(), 0);
+			buff->recording = 1;
+		}
 		buff->MoveTo(DEFAULT_CURSOR, buff->Size() / 2);
 	}
 	return buff;
@@ -146,6 +162,25 @@ void BM_TypeAtCursor(benchmark::State& state)
 	state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_TypeAtCursor)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// One character typed and removed again at the caret of a 100 MB document,
+// typed (0) or loaded (1), in a new place of the text every 4096 rounds.
+void BM_TypeAndRemoveAtCursor(benchmark::State& state)
+{
+	Buff* buff = Document(100 << 20, state.range(0) != 0);
+	buff->recording = 0;
+	long round = 0;
+	for (auto _ : state) {
+		if (++round % 4096 == 0)
+			buff->MoveTo(DEFAULT_CURSOR, (round * 7919) % (buff->Size() - 2) + 1);
+		long p = buff->Pos(DEFAULT_CURSOR);
+		buff->AddChar(DEFAULT_CURSOR, "x", 1, 0);
+		buff->Remove(p, p + 1);
+	}
+	buff->recording = 1;
+	state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TypeAndRemoveAtCursor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_CursorPlace(benchmark::State& state)
 {
@@ -166,12 +201,13 @@ void BM_MoveDownALine(benchmark::State& state)
 BENCHMARK(BM_MoveDownALine)->Arg(100);
 
 // One forward search for a text that is not there: the whole document is
-// scanned. Peers: memmem over the same bytes in one block, and grep -F (and
-// -i, since the document's search ignores case) over the same file.
+// scanned, in a typed (0) and a loaded (1) document. Peers: memmem over the
+// same bytes in one block, and grep -F (and -i, since the document's search
+// ignores case) over the same file.
 void BM_FindForwardScan(benchmark::State& state)
 {
 	const char kPattern[] = "no such text";
-	Buff* buff = Document(state.range(0) << 20);
+	Buff* buff = Document(state.range(0) << 20, state.range(1) != 0);
 	std::string flat(buff->Size(), '\0');
 	buff->Fetch(flat.data(), buff->Size(), 0);
 	Corpus corpus(0);
@@ -206,7 +242,8 @@ void BM_FindForwardScan(benchmark::State& state)
 	state.counters["vs_grepFi"] = bench::Median(grepi) / bench::Median(ours);
 }
 BENCHMARK(BM_FindForwardScan)
-    ->Arg(100)
+    ->Args({100, 0})
+    ->Args({100, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(7);

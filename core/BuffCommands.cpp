@@ -21,14 +21,8 @@
 
 namespace {
 
-inline char Lower(char c)
-{
-	return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
-}
-
 const long kFindSelectionLimit = 250;
 const long kReplaceLimit = 800;
-const long kScratchWindow = 0x80000;
 
 } // namespace
 
@@ -539,37 +533,10 @@ long Buff::Find(const char* text, long& from, long& to, long direction)
 
 	std::string pattern(text);
 	for (char& c : pattern)
-		c = Lower(c);
-	// The document is read in windows that overlap by the pattern's length.
-	long window = 4 * length > kScratchWindow ? 4 * length : kScratchWindow;
-	CheckBuff(window);
-	if (scratch == NULL)
-		return 0;
-	long step = window - length + 1;
-	auto matches = [&](const char* bytes) {
-		for (long i = 0; i < length; i++) {
-			if (Lower(bytes[i]) != pattern[i])
-				return false;
-		}
-		return true;
-	};
-	long found = -1;
-	if (direction == 1) {
-		found = FindFolded(root, pattern.data(), length, first, lastCandidate);
-	} else {
-		for (long last = lastCandidate; last >= first && found < 0; last -= step) {
-			long w = last - step + 1 > first ? last - step + 1 : first;
-			long candidates = last - w + 1;
-			Fetch(scratch, candidates + length - 1, w);
-			for (long c = candidates - 1; c >= 0; c--) {
-				if (Lower(scratch[c]) == pattern[0] && matches(scratch + c)) {
-					found = w + c;
-					break;
-				}
-			}
-		}
-	}
-	FreeBuff();
+		c = FoldCase(c);
+	long found = direction == 1
+	                 ? FindFolded(root, pattern.data(), length, first, lastCandidate)
+	                 : FindFoldedBack(root, pattern.data(), length, first, lastCandidate);
 	if (found < 0)
 		return 0;
 	from = found;
@@ -653,6 +620,9 @@ void Buff::IndentiQuote(long caret, long action, long& from, long& to)
 	if (first == NULL)
 		return;
 	long marker = first->found;
+	// Indenting changes no line ends: the first line's marker is found again
+	// by its number afterwards.
+	long firstLine = Count(LINE_MARKER, -1, marker) + 1;
 	long last = marker;
 	for (;;) {
 		last = marker;
@@ -677,7 +647,8 @@ void Buff::IndentiQuote(long caret, long action, long& from, long& to)
 		marker = previous->found;
 	}
 	Widen(from, to, last);
-	Widen(from, to, first->CalcPlace() + 1);
+	first = root->FindNext(LINE_MARKER, -1, firstLine);
+	Widen(from, to, first != NULL ? first->found + 1 : marker + 1);
 	Change(1);
 }
 

@@ -33,8 +33,8 @@ namespace {
 
 std::atomic<int32> sTemporaries(0);
 
-// Files are read in pieces that hold whole leaves.
-const long kLoadChunk = LEAF_SPLIT_SIZE * 5461;
+// Files are read in pieces that hold this many whole leaves.
+const long kLeavesPerChunk = 1024;
 
 // Copies every extended attribute of one file to another byte for byte, so
 // that other programs' attributes stay as they were. The system's own
@@ -254,16 +254,18 @@ bool Buff::GetFile(BFile* file)
 // the load cursor among them, after the text.
 bool Buff::ReadIntoEmpty(BFile* file)
 {
+	const long leafSize = LeafSplitSize();
+	const long chunkSize = leafSize * kLeavesPerChunk;
 	std::vector<ndata*> leaves;
 	ndata* leaf = NULL;
 	auto append = [&](const char* bytes, long n) {
 		while (n > 0) {
-			if (leaf == NULL || leaf->length == LEAF_SPLIT_SIZE) {
+			if (leaf == NULL || leaf->length == leafSize) {
 				leaf = GetND();
-				leaf->SizeTo(LEAF_SPLIT_SIZE);
+				leaf->SizeTo(leafSize);
 				leaves.push_back(leaf);
 			}
-			long room = LEAF_SPLIT_SIZE - leaf->length;
+			long room = leafSize - leaf->length;
 			long take = n < room ? n : room;
 			memcpy(leaf->text + leaf->length, bytes, take);
 			leaf->length += take;
@@ -279,11 +281,11 @@ bool Buff::ReadIntoEmpty(BFile* file)
 	long total = 0;
 	bool failed = false;
 	for (bool more = true; more;) {
-		char* chunk = static_cast<char*>(malloc(kLoadChunk));
+		char* chunk = static_cast<char*>(malloc(chunkSize));
 		failed = chunk == NULL;
 		long n = 0;
-		while (!failed && n < kLoadChunk) {
-			ssize_t got = file->Read(chunk + n, kLoadChunk - n);
+		while (!failed && n < chunkSize) {
+			ssize_t got = file->Read(chunk + n, chunkSize - n);
 			if (got <= 0) {
 				failed = got < 0;
 				break;
@@ -298,23 +300,23 @@ bool Buff::ReadIntoEmpty(BFile* file)
 				free(buffer);
 			return false;
 		}
-		more = n == kLoadChunk;
+		more = n == chunkSize;
 		total += n;
 		long used = 0;
-		if (leaf->length < LEAF_SPLIT_SIZE) {
-			used = LEAF_SPLIT_SIZE - leaf->length < n ? LEAF_SPLIT_SIZE - leaf->length : n;
+		if (leaf->length < leafSize) {
+			used = leafSize - leaf->length < n ? leafSize - leaf->length : n;
 			append(chunk, used);
 		}
 		bool sliced = false;
-		for (; n - used >= LEAF_SPLIT_SIZE; used += LEAF_SPLIT_SIZE) {
+		for (; n - used >= leafSize; used += leafSize) {
 			leaf = GetND();
 			if (leaf->owns)
 				free(leaf->text);
 			leaf->text = chunk + used;
-			leaf->capacity = LEAF_SPLIT_SIZE;
+			leaf->capacity = leafSize;
 			leaf->owns = 0;
-			leaf->length = LEAF_SPLIT_SIZE;
-			leaf->MarkLines(0, LEAF_SPLIT_SIZE);
+			leaf->length = leafSize;
+			leaf->MarkLines(0, leafSize);
 			leaves.push_back(leaf);
 			sliced = true;
 		}

@@ -13,5 +13,7 @@ inline char FoldCase(char c)
 // (length > 0, already folded) starts, ignoring ASCII case, or -1. The text
 // must reach at least last + length. The leaves are read in place.
 long FindFolded(nnode* root, const char* pattern, long length, long first, long last);
+// The same, backwards: the last such position in [first, last], or -1.
+long FindFoldedBack(nnode* root, const char* pattern, long length, long first, long last);
 
 #endif

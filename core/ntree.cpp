@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <atomic>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -78,24 +79,21 @@ private:
 // chained through their own bytes for the next request.
 class PlacePool {
 public:
-	// Fills places with n pieces of marker storage.
-	void Take(void** places, int n)
+	void* Take()
 	{
 		std::lock_guard<std::mutex> hold(fLock);
-		for (int i = 0; i < n; i++) {
-			if (fFree != NULL) {
-				places[i] = fFree;
-				fFree = fFree->next;
-				continue;
-			}
-			if (fUsed == kBlock) {
-				fBlock = static_cast<char*>(malloc(kBlock * sizeof(nplace)));
-				if (fBlock == NULL)
-					throw std::bad_alloc();
-				fUsed = 0;
-			}
-			places[i] = fBlock + sizeof(nplace) * fUsed++;
+		if (fFree != NULL) {
+			void* place = fFree;
+			fFree = fFree->next;
+			return place;
 		}
+		if (fUsed == kBlock) {
+			fBlock = static_cast<char*>(malloc(kBlock * sizeof(nplace)));
+			if (fBlock == NULL)
+				throw std::bad_alloc();
+			fUsed = 0;
+		}
+		return fBlock + sizeof(nplace) * fUsed++;
 	}
 
 	void Put(void* place)
@@ -110,7 +108,7 @@ private:
 	struct Free {
 		Free* next;
 	};
-	static const int kBlock = 4096;
+	static const int kBlock = 256;
 
 	std::mutex fLock;
 	Free* fFree = NULL;
@@ -135,6 +133,84 @@ inline nplace* PlaceAt(CList* places, int index)
 {
 	return static_cast<nplace*>(places->ItemV(index));
 }
+
+#if defined(__SSE2__)
+// Bit i set where byte i of the 16 at p ends a line.
+inline unsigned EndsOf16(const char* p)
+{
+	const __m128i feed = _mm_set1_epi8('\n'), ret = _mm_set1_epi8('\r');
+	__m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+	return _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, feed), _mm_cmpeq_epi8(chunk, ret)));
+}
+#endif
+
+inline bool IsLineEnd(char c)
+{
+	return c == '\n' || c == '\r';
+}
+
+// The line ends among the bytes [from, to) of text.
+int CountEnds(const char* text, int from, int to)
+{
+	int count = 0;
+	int i = from;
+#if defined(__SSE2__)
+	const __m128i feed = _mm_set1_epi8('\n'), ret = _mm_set1_epi8('\r');
+	while (i + 16 <= to) {
+		// Byte counters, summed before any of them can pass 255.
+		__m128i counters = _mm_setzero_si128();
+		for (int round = 0; round < 255 && i + 16 <= to; round++, i += 16) {
+			__m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+			__m128i ends = _mm_or_si128(_mm_cmpeq_epi8(chunk, feed), _mm_cmpeq_epi8(chunk, ret));
+			counters = _mm_sub_epi8(counters, ends);
+		}
+		__m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+		count += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+	}
+#endif
+	for (; i < to; i++)
+		count += IsLineEnd(text[i]);
+	return count;
+}
+
+// The offset of the n-th line end (n >= 1) among the bytes [from, to), or -1.
+int NthEnd(const char* text, int from, int to, int n)
+{
+	int i = from;
+#if defined(__SSE2__)
+	for (; i + 16 <= to; i += 16) {
+		for (unsigned ends = EndsOf16(text + i); ends != 0; ends &= ends - 1) {
+			if (--n == 0)
+				return i + __builtin_ctz(ends);
+		}
+	}
+#endif
+	for (; i < to; i++) {
+		if (IsLineEnd(text[i]) && --n == 0)
+			return i;
+	}
+	return -1;
+}
+
+// The offset of the last line end among the bytes [from, to), or -1.
+int LastEnd(const char* text, int from, int to)
+{
+	int i = to;
+#if defined(__SSE2__)
+	for (; i - 16 >= from; i -= 16) {
+		if (unsigned ends = EndsOf16(text + i - 16))
+			return i - 16 + 31 - __builtin_clz(ends);
+	}
+#endif
+	while (--i >= from) {
+		if (IsLineEnd(text[i]))
+			return i;
+	}
+	return -1;
+}
+
+std::atomic<int> sSplitSize(LEAF_SPLIT_SIZE);
+std::atomic<int> sMergeSize(SUBTREE_MERGE_SIZE);
 
 // Clamps a range to a node; false when nothing of it is left.
 bool ClampRange(int& from, int& to, int length)
@@ -432,7 +508,7 @@ void ntree::Show(int depth)
 			continue;
 		printf("%*s%d", depth + 1, "", child->length);
 		if (!child->branch)
-			printf("(+%d)", static_cast<ndata*>(child)->places->CountItems());
+			printf("(+%d)", static_cast<ndata*>(child)->places->CountItems() + child->lines);
 		printf("\n");
 		if (child->branch)
 			static_cast<ntree*>(child)->Show(depth + 1);
@@ -441,7 +517,11 @@ void ntree::Show(int depth)
 
 // #pragma mark - ndata
 
-ndata::ndata() : nnode(NULL), text(NULL), capacity(0), owns(0), places(&fPlaces), fPlaces(4) {}
+ndata::ndata()
+    : nnode(NULL), text(NULL), capacity(0), owns(0), places(&fPlaces), fPlaces(4),
+      fLine(LINE_MARKER)
+{
+}
 
 ndata::ndata(nnode* parent, int) : ndata()
 {
@@ -449,8 +529,7 @@ ndata::ndata(nnode* parent, int) : ndata()
 	SizeTo(32);
 	text[0] = text[1] = '\n';
 	length = 2;
-	Attach(new nplace(LINE_MARKER), 0);
-	Attach(new nplace(LINE_MARKER), 1);
+	MarkLines(0, 2);
 }
 
 ndata::~ndata()
@@ -469,12 +548,14 @@ int ndata::Insert(const char* bytes, int n, int pos)
 {
 	if (pos < 0 || pos >= length || n <= 0 || bytes == NULL)
 		return 0;
+	SizeTo(length + n);
+	if (capacity < length + n)
+		return 0;
 	for (int i = 0; i < places->CountItems(); i++) {
 		nplace* place = PlaceAt(places, i);
 		if (place->offset >= pos)
 			place->offset += n;
 	}
-	SizeTo(length + n);
 	memmove(text + pos + n, text + pos, length - pos);
 	memcpy(text + pos, bytes, n);
 	length += n;
@@ -506,6 +587,7 @@ int ndata::Remove(int from, int to)
 	if (!ClampRange(from, to, length))
 		return 0;
 	int removed = to - from;
+	int ends = CountEnds(text, from, to);
 	for (int i = places->CountItems() - 1; i >= 0; i--) {
 		nplace* place = PlaceAt(places, i);
 		if (place->offset < from)
@@ -520,6 +602,8 @@ int ndata::Remove(int from, int to)
 	}
 	memmove(text + from, text + to, length - to);
 	length -= removed;
+	if (ends != 0)
+		AddLines(this, -ends);
 	RehomeEndMarkers();
 	return removed;
 }
@@ -554,8 +638,13 @@ int ndata::Count(int kind, int from, int to)
 {
 	if (to < from || to < 0 || from >= length)
 		return 0;
-	if (kind == LINE_MARKER && from < 0 && to >= length)
-		return lines;
+	if (kind == LINE_MARKER) {
+		if (from < 0 && to >= length)
+			return lines;
+		int first = from < 0 ? 0 : from + 1;
+		int stop = to < length ? to : length;
+		return first < stop ? CountEnds(text, first, stop) : 0;
+	}
 	int count = 0;
 	for (int i = 0; i < places->CountItems(); i++) {
 		nplace* place = PlaceAt(places, i);
@@ -565,24 +654,35 @@ int ndata::Count(int kind, int from, int to)
 	return count;
 }
 
+// Line markers belong to their line ends: they come and go with the text.
 int ndata::Attach(nplace* place, int pos)
 {
-	if (place == NULL || pos < 0 || pos >= length)
+	if (place == NULL || place->kind == LINE_MARKER || pos < 0 || pos >= length)
 		return 0;
 	place->Detach();
 	places->Add(place, places->CountItems());
 	place->leaf = this;
 	place->found = 0;
 	place->offset = pos;
-	if (place->kind == LINE_MARKER)
-		AddLines(this, 1);
 	return 1;
+}
+
+nplace* ndata::LineAt(int offset)
+{
+	fLine.leaf = this;
+	fLine.offset = offset;
+	fLine.found = offset;
+	return &fLine;
 }
 
 nplace* ndata::FindPrev(int kind, int pos)
 {
 	if (pos < 0)
 		return NULL;
+	if (kind == LINE_MARKER) {
+		int end = LastEnd(text, 0, pos < length ? pos + 1 : length);
+		return end >= 0 ? LineAt(end) : NULL;
+	}
 	nplace* best = NULL;
 	for (int i = 0; i < places->CountItems(); i++) {
 		nplace* place = PlaceAt(places, i);
@@ -599,6 +699,12 @@ nplace* ndata::FindNext(int kind, int pos, int n)
 {
 	if (pos > length)
 		return NULL;
+	if (kind == LINE_MARKER) {
+		if (n < 1)
+			return NULL;
+		int end = NthEnd(text, pos < 0 ? 0 : pos, length, n);
+		return end >= 0 ? LineAt(end) : NULL;
+	}
 	nplace* pick = NULL;
 	int from = pos;
 	for (int round = 0; round < n; round++) {
@@ -642,39 +748,9 @@ void ndata::SizeTo(int size)
 
 void ndata::MarkLines(int from, int to)
 {
-	// Offsets of line ends, given markers in batches of one pool request.
-	const int kBatch = 64;
-	int ends[kBatch];
-	int n = 0;
-	auto attach = [&] {
-		void* memory[kBatch];
-		Places().Take(memory, n);
-		for (int k = 0; k < n; k++)
-			Attach(::new (memory[k]) nplace(LINE_MARKER), ends[k]);
-		n = 0;
-	};
-	int i = from;
-#if defined(__SSE2__)
-	const __m128i feed = _mm_set1_epi8('\n'), ret = _mm_set1_epi8('\r');
-	for (; i + 16 <= to; i += 16) {
-		__m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-		unsigned found = _mm_movemask_epi8(
-		    _mm_or_si128(_mm_cmpeq_epi8(chunk, feed), _mm_cmpeq_epi8(chunk, ret)));
-		for (; found != 0; found &= found - 1) {
-			if (n == kBatch)
-				attach();
-			ends[n++] = i + __builtin_ctz(found);
-		}
-	}
-#endif
-	for (; i < to; i++) {
-		if (text[i] == '\n' || text[i] == '\r') {
-			if (n == kBatch)
-				attach();
-			ends[n++] = i;
-		}
-	}
-	attach();
+	int ends = CountEnds(text, from, to);
+	if (ends != 0)
+		AddLines(this, ends);
 }
 
 void ndata::SplitTo(ndata* other, int at)
@@ -683,6 +759,7 @@ void ndata::SplitTo(ndata* other, int at)
 	if (moved <= 0)
 		return;
 	other->SizeTo(other->length + moved);
+	int ends = CountEnds(text, at, length);
 	memmove(other->text + moved, other->text, other->length);
 	memcpy(other->text, text + at, moved);
 	other->length += moved;
@@ -694,6 +771,10 @@ void ndata::SplitTo(ndata* other, int at)
 			other->Attach(place, place->offset - at);
 	}
 	length -= moved;
+	if (ends != 0) {
+		AddLines(this, -ends);
+		AddLines(other, ends);
+	}
 }
 
 void ndata::Clear()
@@ -705,6 +786,7 @@ void ndata::Clear()
 			delete place;
 	}
 	places->Reset();
+	fLine.leaf = NULL;
 	length = 0;
 	lines = 0;
 }
@@ -717,9 +799,7 @@ nplace::~nplace() {}
 
 void* nplace::operator new(size_t)
 {
-	void* place;
-	Places().Take(&place, 1);
-	return place;
+	return Places().Take();
 }
 
 void nplace::operator delete(void* place)
@@ -732,9 +812,9 @@ int nplace::Detach()
 {
 	if (leaf == NULL)
 		return 0;
-	leaf->places->RemIndex(leaf->places->IndexOf(this));
-	if (kind == LINE_MARKER)
-		AddLines(leaf, -1);
+	// A line marker stands for its line end and is on no list.
+	if (kind != LINE_MARKER)
+		leaf->places->RemIndex(leaf->places->IndexOf(this));
 	leaf = NULL;
 	return 1;
 }
@@ -770,10 +850,10 @@ void Balance(nnode** slot, int)
 				DropNode(t);
 				continue;
 			}
-			if (t->length <= SUBTREE_MERGE_SIZE) {
+			if (t->length <= SubtreeMergeSize()) {
 				Balance(&t->left, 0);
 				Balance(&t->right, 0);
-				if (t->length > SUBTREE_MERGE_SIZE) {
+				if (t->length > SubtreeMergeSize()) {
 					printf("aaarrrrggghh\n");
 					continue;
 				}
@@ -790,8 +870,9 @@ void Balance(nnode** slot, int)
 				continue;
 			}
 		}
+		int split = LeafSplitSize();
 		for (nnode** child : {&t->left, &t->right}) {
-			if (*child != NULL && !(*child)->branch && (*child)->length > LEAF_SPLIT_SIZE)
+			if (*child != NULL && !(*child)->branch && (*child)->length > split)
 				SplitLeafIn(t, child);
 		}
 		t->Resize();
@@ -816,6 +897,22 @@ void DoDad(nnode* dad, nnode* child)
 {
 	if (child != NULL)
 		child->parent = dad;
+}
+
+int LeafSplitSize()
+{
+	return sSplitSize.load(std::memory_order_relaxed);
+}
+
+int SubtreeMergeSize()
+{
+	return sMergeSize.load(std::memory_order_relaxed);
+}
+
+void SetLeafSizes(int split, int merge)
+{
+	sSplitSize.store(split, std::memory_order_relaxed);
+	sMergeSize.store(merge, std::memory_order_relaxed);
 }
 
 ntree* GetNT()

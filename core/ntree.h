@@ -2,15 +2,34 @@
 #define VORN_CORE_NTREE_H
 
 // The storage tree of a document: inner nodes (ntree) hold the totals of their
-// subtrees, leaves (ndata) hold short runs of bytes, and position markers
-// (nplace) ride on the leaves and move with the text around them.
+// subtrees, leaves (ndata) hold runs of bytes, and position markers (nplace)
+// ride on the leaves and move with the text around them. Line markers are not
+// stored one by one: every leaf counts its line ends, and a search for a line
+// marker answers with the leaf's stand-in marker placed on the line end found.
 
 #include "core/CList.h"
 
 #include <stddef.h>
 
 class ndata;
-class nplace;
+
+class nplace {
+public:
+	nplace(int kind);
+	~nplace();
+
+	// Markers come from a process-wide pool.
+	static void* operator new(size_t size);
+	static void operator delete(void* place);
+
+	int Detach();
+	int CalcPlace();
+
+	int found;
+	ndata* leaf;
+	int offset;
+	int kind;
+};
 
 class nnode {
 public:
@@ -77,7 +96,8 @@ public:
 	virtual nplace* Resolve(int, int);
 
 	void SizeTo(int size);
-	// Attaches a line marker to every line end at offsets [from, to).
+	// Counts the line ends at offsets [from, to) into the line counts of this
+	// leaf and its ancestors.
 	void MarkLines(int from, int to);
 	void SplitTo(ndata* other, int at);
 	// Empties the leaf: its own markers are deleted, sticky ones only detached.
@@ -92,30 +112,29 @@ private:
 	ndata(const ndata&) = delete;
 	ndata& operator=(const ndata&) = delete;
 	void RehomeEndMarkers();
+	nplace* LineAt(int offset);
 
-	// What places points at.
+	// What places points at: the leaf's cursors and fragile markers.
 	CList fPlaces;
+	// The line marker searches of this leaf answer with, on the line end they
+	// found; it holds until the next such search or edit of the leaf.
+	nplace fLine;
 };
 
-class nplace {
-public:
-	nplace(int kind);
-	~nplace();
-
-	// Markers come from a process-wide pool: a document holds one a line.
-	static void* operator new(size_t size);
-	static void operator delete(void* place);
-
-	int Detach();
-	int CalcPlace();
-
-	int found;
-	ndata* leaf;
-	int offset;
-	int kind;
+enum {
+	LINE_MARKER = 10,
+	FIRST_STICKY_MARKER = 128,
+	LEAF_SPLIT_SIZE = 4096,
+	SUBTREE_MERGE_SIZE = LEAF_SPLIT_SIZE * 5 / 32
 };
 
-enum { LINE_MARKER = 10, FIRST_STICKY_MARKER = 128, LEAF_SPLIT_SIZE = 96, SUBTREE_MERGE_SIZE = 15 };
+// The sizes balancing keeps to: a leaf longer than the split size is split,
+// a subtree no longer than the merge size becomes one leaf. They are the
+// constants above unless a test sets smaller ones, so that short texts split
+// and merge often.
+int LeafSplitSize();
+int SubtreeMergeSize();
+void SetLeafSizes(int split, int merge);
 
 void Balance(nnode** slot, int);
 void Balance(ntree** root, int);

@@ -48,7 +48,7 @@ BMapView::BMapView(EditorWindow* owner, Buff* doc, BRect frame, const char* name
       width(0), lastTrackedLine(-1), idle(false), pulseRate(kPulse), surface(NULL), surfaceWidth(0),
       surfaceHeight(0), surfaceAge(0), scrollersStale(false), reportedColumn(-1), reportedLine(-1),
       drawScroll(0, 0), previousShift(0), mouseTracking(0), mouseButtons(0), lastMouse(-1, -1),
-      caretPlace(-1, 0), caretDrawn(-1, 0), blink(0), passes(0), waiting(false)
+      caretPlace(-1, 0), caretDrawn(-1, 0), blink(0), passes(0), passEnded(0), waiting(false)
 {
 	memset(stats, 0, sizeof(*stats));
 	stats->window = owner;
@@ -329,6 +329,7 @@ int32 BMapView::RenderLoop()
 			continue;
 
 		Scribble(flags, mode, lo, hi, follow);
+		bigtime_t ended = system_time();
 		bool textChanged = (flags & (TEXT_CHANGED | LINES_CHANGED)) != 0;
 		lo = 2147483647;
 		hi = 0;
@@ -346,6 +347,7 @@ int32 BMapView::RenderLoop()
 			                             floorf(flickScroll.y) != floorf(targetScroll.y));
 			owner->Unlock();
 		}
+		passEnded = ended;
 		passes++;
 		// Tracking the mouse repaints at most once a frame; anything else
 		// waits on the port, and a target moved during the pass is chased

@@ -105,9 +105,10 @@ public:
 	BPoint caretDrawn;
 	int32 blink;
 
-	// Render passes finished, and whether the render thread waits on an empty
-	// port: what tests and benchmarks wait for.
+	// Render passes finished, when the last one ended, and whether the render
+	// thread waits on an empty port: what tests and benchmarks wait for.
 	std::atomic<int32> passes;
+	std::atomic<bigtime_t> passEnded;
 	std::atomic<bool> waiting;
 
 private:

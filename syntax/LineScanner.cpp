@@ -1,57 +1,37 @@
 #include "syntax/LineScanner.h"
 
+#include "syntax/Hash.h"
 #include "syntax/Scanner.h"
 
 LineScanner::LineScanner(const char* text, int32 length)
-    : fText(text), fLength(text != NULL && length > 0 ? length : 0), fPosition(0), fHasToken(false)
+    : fText(text), fLength(text != NULL && length > 0 ? length : 0), fPosition(0), fNext(0),
+      fCount(0)
 {
+	InitHashTable();
 }
 
-bool LineScanner::Next(ColourRun* run)
+bool LineScanner::Fill()
 {
-	if (fHasToken) {
-		fHasToken = false;
-		*run = fToken;
-		return true;
-	}
-	if (fPosition >= fLength)
+	const char* text = fText;
+	const int32 length = fLength;
+	if (fPosition >= length)
 		return false;
-
-	const char* rest = fText + fPosition;
-	const int32 restLength = fLength - fPosition;
-	int32 start;
-	int32 end;
-	int32 colour = FindString(rest, restLength, &start, &end);
-	if (fPosition == 0 && colour != CPP_COLOUR) {
-		if (fText[0] == '#') {
-			colour = PREPROCESSOR_COLOUR;
-			start = 0;
-			end = restLength;
-		} else if (fText[0] == '>') {
+	fNext = 0;
+	if (fPosition == 0 && (text[0] == '#' || text[0] == '>')) {
+		// The first token decides whether the line is one run.
+		fCount = CutRuns(text, length, 0, fRuns, 2);
+		if (fRuns[fCount - 1].colour != CPP_COLOUR) {
 			int32 quotes = 0;
-			while (quotes < fLength && fText[quotes] == '>')
+			while (quotes < length && text[quotes] == '>')
 				quotes++;
-			colour = quotes % 2 == 0 ? EVEN_QUOTE_COLOUR : ODD_QUOTE_COLOUR;
-			start = 0;
-			end = restLength;
+			int32 colour = quotes % 2 == 0 ? EVEN_QUOTE_COLOUR : ODD_QUOTE_COLOUR;
+			if (text[0] == '#')
+				colour = PREPROCESSOR_COLOUR;
+			fRuns[0] = {0, length, colour};
+			fCount = 1;
 		}
-	}
-	if (end <= 0 || end > restLength)
-		end = restLength;
-	if (start < 0 || start > end)
-		start = 0;
-
-	fToken.start = fPosition + start;
-	fToken.end = fPosition + end;
-	fToken.colour = colour;
-	fPosition += end;
-	if (start == 0) {
-		*run = fToken;
-		return true;
-	}
-	run->start = fToken.start - start;
-	run->end = fToken.start;
-	run->colour = PLAIN_COLOUR;
-	fHasToken = fToken.end > fToken.start;
+	} else
+		fCount = CutRuns(text, length, fPosition, fRuns, BATCH);
+	fPosition = fRuns[fCount - 1].end;
 	return true;
 }

@@ -17,16 +17,27 @@ class LineScanner {
 public:
 	LineScanner(const char* text, int32 length);
 
-	// The next run; false when the line is used up. Each call scans at most
-	// once (FindString), so a painter may stop between calls.
-	bool Next(ColourRun* run);
+	// The next run; false when the line is used up. Runs are cut a few dozen
+	// at a time, so a painter may stop between calls.
+	bool Next(ColourRun* run)
+	{
+		if (fNext == fCount && !Fill())
+			return false;
+		*run = fRuns[fNext++];
+		return true;
+	}
 
 private:
+	enum { BATCH = 32 };
+
+	bool Fill();
+
 	const char* fText;
 	int32 fLength;
 	int32 fPosition;
-	bool fHasToken;
-	ColourRun fToken;
+	int32 fNext;
+	int32 fCount;
+	ColourRun fRuns[BATCH];
 };
 
 #endif

@@ -1,8 +1,12 @@
 #include "syntax/Scanner.h"
 
 #include "syntax/Hash.h"
+#include "syntax/LineScanner.h"
+#include "syntax/TextMasks.h"
 
 #include <string.h>
+
+#include <array>
 
 namespace {
 
@@ -69,10 +73,45 @@ int32 ReadTag(const char* text, int32 length, int32 at, int32* end)
 	return 0;
 }
 
+uint64 Load8(const char* bytes)
+{
+	uint64 value;
+	memcpy(&value, bytes, 8);
+	return value;
+}
+
+// A word as two numbers that, with its length, tell every byte of a word of
+// up to 16 bytes: its first 8 bytes (zeros after a shorter word) and, for a
+// longer one, its last 8. Nothing at or past limit is read.
+struct WordKey {
+	uint64 head;
+	uint64 tail;
+
+	WordKey(const char* word, int32 length, const char* limit)
+	{
+		tail = 0;
+		if (length > 8) {
+			head = Load8(word);
+			tail = Load8(word + length - 8);
+		} else if (limit - word >= 8) {
+			head = Load8(word) & (~uint64(0) >> (64 - 8 * length));
+		} else {
+			head = 0;
+			memcpy(&head, word, length);
+		}
+	}
+
+	uint64 Hash(int32 length) const
+	{
+		return (head ^ (tail * 0x9e3779b97f4a7c15ull) ^ (uint64)length) * 0xff51afd7ed558ccdull;
+	}
+};
+
 // The three keyword tables folded into one open-addressed table, built once
 // after they are loaded (they do not change later): one probe sequence finds
 // a word's colour, the C++ table winning over the Be one, that over the
-// constants, as asking them in turn would.
+// constants, as asking them in turn would. Most words that are in no table
+// are turned away by a bit map of the table words' hashes.
 class KeywordIndex {
 public:
 	KeywordIndex()
@@ -90,22 +129,28 @@ public:
 		}
 	}
 
-	int32 Find(const char* word, int32 length) const
+	// The colour of a word of length > 0 that ends at or before limit.
+	int32 Find(const char* word, int32 length, const char* limit) const
 	{
-		const uint32 sign = SignOf(word, length);
+		const WordKey key(word, length, limit);
+		const uint64 hash = key.Hash(length);
+		const uint32 sign = SignOf(hash);
 		if ((fSigns[sign / 64] & (uint64(1) << (sign % 64))) == 0)
 			return PLAIN_COLOUR;
-		for (uint32 i = HashOf(word, length);; i++) {
-			const Slot& slot = fSlots[i & (kSlots - 1)];
-			if (slot.word == NULL)
+		for (uint32 i = SlotOf(hash);; i = (i + 1) & (kSlots - 1)) {
+			const Slot& slot = fSlots[i];
+			if (slot.length == 0)
 				return PLAIN_COLOUR;
-			if (slot.length == length && memcmp(slot.word, word, length) == 0)
+			if (slot.head == key.head && slot.length == length && slot.tail == key.tail &&
+			    (length <= 16 || memcmp(slot.word + 8, word + 8, length - 16) == 0))
 				return slot.colour;
 		}
 	}
 
 private:
 	struct Slot {
+		uint64 head;
+		uint64 tail;
 		const char* word;
 		int32 length;
 		int32 colour;
@@ -113,34 +158,21 @@ private:
 	static const uint32 kSlots = 1 << 13;
 	static const uint32 kSigns = 1 << 16;
 
-	// A cheap mark of a word (its length and three of its bytes): most words
-	// of a program that are not in the tables have a mark no table word has.
-	static uint32 SignOf(const char* word, int32 length)
-	{
-		const uint32 first = (uchar)word[0], middle = (uchar)word[length / 2],
-		             last = (uchar)word[length - 1];
-		return ((uint32)length * 0x9e37u ^ first * 0x2c1bu ^ middle * 0x5bd1u ^ last * 0x1f3du) &
-		       (kSigns - 1);
-	}
-
-	static uint32 HashOf(const char* word, int32 length)
-	{
-		uint32 h = 2166136261u ^ (uint32)length;
-		for (int32 i = 0; i < length; i++)
-			h = (h ^ (uchar)word[i]) * 16777619u;
-		return h ^ (h >> 15);
-	}
+	static uint32 SlotOf(uint64 hash) { return (uint32)(hash >> 51); }
+	static uint32 SignOf(uint64 hash) { return (uint32)(hash >> 35) & (kSigns - 1); }
 
 	void Add(const char* word, int32 length, int32 colour)
 	{
-		if (fCount + 1 >= kSlots / 2)
+		if (length <= 0 || fCount + 1 >= kSlots / 2)
 			return;
-		for (uint32 i = HashOf(word, length);; i++) {
-			Slot& slot = fSlots[i & (kSlots - 1)];
-			if (slot.word == NULL) {
-				slot = {word, length, colour};
+		const WordKey key(word, length, word + length);
+		const uint64 hash = key.Hash(length);
+		for (uint32 i = SlotOf(hash);; i = (i + 1) & (kSlots - 1)) {
+			Slot& slot = fSlots[i];
+			if (slot.length == 0) {
+				slot = {key.head, key.tail, word, length, colour};
 				fCount++;
-				const uint32 sign = SignOf(word, length);
+				const uint32 sign = SignOf(hash);
 				fSigns[sign / 64] |= uint64(1) << (sign % 64);
 				return;
 			}
@@ -160,18 +192,9 @@ const KeywordIndex& Keywords()
 	return *index;
 }
 
-// The colour of a run of one character class that has ended.
-// The colour of a word (length > 0, first byte not 0) once the tables are
-// loaded.
-int32 WordColour(const char* word, int32 length)
+// The colour of a number, or PLAIN_COLOUR.
+int32 NumberColour(const char* word, int32 length)
 {
-	const int32 colour = Keywords().Find(word, length);
-	if (colour != PLAIN_COLOUR)
-		return colour;
-	// A number starts with a digit, a point or an exponent.
-	const char c = word[0];
-	if (!IsDigit(c) && c != '.' && c != 'e' && c != 'E')
-		return PLAIN_COLOUR;
 	if (IsInteger(word, length))
 		return INTEGER_COLOUR;
 	if (IsFloat(word, length))
@@ -179,117 +202,171 @@ int32 WordColour(const char* word, int32 length)
 	return PLAIN_COLOUR;
 }
 
-int32 RunColour(int32 charClass, const char* run, int32 length)
+// The colour of a word (length > 0, first byte not 0) once the tables are
+// loaded; the word ends at or before limit.
+inline int32 WordColour(const KeywordIndex& keywords, const char* word, int32 length,
+                        const char* limit)
 {
-	return charClass == WORD_CHAR ? WordColour(run, length) : BE_COLOUR;
+	const int32 colour = keywords.Find(word, length, limit);
+	// A number starts with a digit, a point or an exponent.
+	const char c = word[0];
+	if (colour != PLAIN_COLOUR || (!IsDigit(c) && c != '.' && c != 'e' && c != 'E'))
+		return colour;
+	return NumberColour(word, length);
+}
+
+// What the scanner does at a byte of a row of punctuation.
+enum { NOT_PUNCTUATION, PUNCTUATION, MARK };
+
+constexpr std::array<uint8, 256> MakeRowBytes()
+{
+	std::array<uint8, 256> bytes{};
+	for (int c = 0; c < 256; c++)
+		bytes[c] = char_class[c] == PUNCTUATION_CHAR ? PUNCTUATION : NOT_PUNCTUATION;
+	bytes['/'] = MARK;
+	bytes['<'] = MARK;
+	return bytes;
+}
+
+constexpr std::array<uint8, 256> kRowBytes = MakeRowBytes();
+
+// The block comment opening at the "/*" at text[at]: its end, just after its
+// "*/", else the end of the text.
+int32 BlockCommentEnd(const uchar* text, int32 length, int32 at)
+{
+	// The '*' that opens the comment cannot close it too.
+	for (int32 i = at + 2; i < length && text[i] != '\0'; i++) {
+		if (text[i] == '*' && i + 1 < length && text[i + 1] == '/')
+			return i + 2;
+	}
+	return length;
+}
+
+// The row of punctuation from text[at] on: the token it makes, or the tag or
+// comment that a '<' or '/' in it starts. Punctuation right before a line
+// comment is a token of its own; before a tag or a block comment it is plain.
+int32 Punctuation(const uchar* text, int32 length, int32 at, int32* start, int32* end)
+{
+	int32 i = at;
+	for (;; i++) {
+		uint8 kind = NOT_PUNCTUATION;
+		while (i < length && (kind = kRowBytes[text[i]]) == PUNCTUATION)
+			i++;
+		if (i == length || kind == NOT_PUNCTUATION)
+			break;
+		*start = i;
+		if (text[i] == '<') {
+			const int32 colour = ReadTag((const char*)text, length, i, end);
+			if (colour != 0)
+				return colour;
+		} else if (i + 1 < length && text[i + 1] == '/') {
+			if (at < i) {
+				*start = at;
+				*end = i;
+				return BE_COLOUR;
+			}
+			*end = length;
+			return COMMENT_COLOUR;
+		} else if (i + 1 < length && text[i + 1] == '*') {
+			*end = BlockCommentEnd(text, length, i);
+			return COMMENT_COLOUR;
+		}
+	}
+	// A zero byte ends the scan, and the row with it.
+	*start = at;
+	*end = i < length && text[i] != '\0' ? i : length;
+	return BE_COLOUR;
+}
+
+// The end of the string literal opening at text[at], just after its closing
+// quotation mark, or 0 when it does not close.
+int32 StringEnd(const uchar* text, int32 length, int32 at)
+{
+	for (int32 i = at + 1; i < length && text[i] != '\0'; i++) {
+		if (text[i] == '\\')
+			i++;
+		else if (text[i] == '"')
+			return i + 1;
+	}
+	return 0;
 }
 
 } // namespace
 
+int32 CutRuns(const char* chars, int32 length, int32 from, ColourRun* runs, int32 capacity)
+{
+	const KeywordIndex& keywords = Keywords();
+	const uchar* text = (const uchar*)chars;
+	TextMasks masks(chars, length);
+	int32 count = 0;
+	// The start of the plain text before the next token.
+	int32 plain = from;
+	int32 i = from;
+	while ((i = masks.NextIn(TextMasks::TOKEN_BYTES, i)) < length) {
+		const uchar c = text[i];
+		int32 start = i;
+		int32 end;
+		int32 colour;
+		if (CharClass(c) == WORD_CHAR) {
+			i = masks.NextOutside(TextMasks::WORD_BYTES, i);
+			if (i == length || text[i] == '\0') {
+				// A zero byte ends the scan, the word running on to the end.
+				colour = WordColour(keywords, chars + start, length - start, chars + length);
+				if (colour == PLAIN_COLOUR)
+					break;
+				end = length;
+			} else {
+				// A tag right after the word comes first; the word is then plain.
+				colour = text[i] == '<' ? ReadTag(chars, length, i, &end) : 0;
+				if (colour != 0)
+					start = i;
+				else {
+					colour = WordColour(keywords, chars + start, i - start, chars + length);
+					end = i;
+					if (colour == PLAIN_COLOUR)
+						continue;
+				}
+			}
+		} else if (CharClass(c) == PUNCTUATION_CHAR) {
+			colour = Punctuation(text, length, i, &start, &end);
+		} else if (c == '"') {
+			end = StringEnd(text, length, i);
+			// A string that does not close leaves the rest plain.
+			if (end == 0)
+				break;
+			colour = STRING_COLOUR;
+		} else if (c == '\\') {
+			// The next byte is not looked at.
+			i += 2;
+			continue;
+		} else
+			break;
+		// The plain text before the token, if any, and the token.
+		runs[count] = {plain, start, PLAIN_COLOUR};
+		count += start > plain;
+		runs[count++] = {start, end, colour};
+		plain = i = end;
+		if (count + 2 > capacity)
+			return count;
+	}
+	if (plain < length)
+		runs[count++] = {plain, length, PLAIN_COLOUR};
+	return count;
+}
+
 int32 FindString(const char* text, int32 length, int32* start, int32* end)
 {
 	InitHashTable();
-	enum { NORMAL, IN_STRING, IN_COMMENT } state = NORMAL;
-	int32 previous = OTHER_CHAR;
-	int32 run = -1;
-	int32 token = 0;
-
-	for (int32 i = 0; i < length && text[i] != '\0'; i++) {
-		const uchar ch = text[i];
-		if (state == IN_STRING) {
-			if (ch == '\\')
-				i++;
-			else if (ch == '"') {
-				*start = token;
-				*end = i + 1;
-				return STRING_COLOUR;
-			}
-			continue;
-		}
-		if (state == IN_COMMENT) {
-			while (i < length && text[i] != '*' && text[i] != '\0')
-				i++;
-			if (i >= length || text[i] == '\0')
-				break;
-			if (i + 1 < length && text[i + 1] == '/') {
-				*start = token;
-				*end = i + 2;
-				return COMMENT_COLOUR;
-			}
-			continue;
-		}
-
-		if (ch == '<') {
-			const int32 colour = ReadTag(text, length, i, end);
-			if (colour != 0) {
-				*start = i;
-				return colour;
-			}
-		}
-		const int32 charClass = CharClass(ch);
-		if (charClass != previous && previous != OTHER_CHAR && run >= 0) {
-			const int32 colour = RunColour(previous, text + run, i - run);
-			if (colour != PLAIN_COLOUR) {
-				*start = run;
-				*end = i;
-				return colour;
-			}
-			run = -1;
-		}
-		previous = charClass;
-		if (charClass != OTHER_CHAR && run < 0)
-			run = i;
-		// The rest of a word, or of a row of spaces, changes nothing.
-		if (charClass == WORD_CHAR) {
-			while (i + 1 < length && CharClass(text[i + 1]) == WORD_CHAR)
-				i++;
-			continue;
-		}
-		if (ch == ' ') {
-			while (i + 1 < length && text[i + 1] == ' ')
-				i++;
-			continue;
-		}
-
-		if (ch == '\\') {
-			i++;
-		} else if (ch == '"') {
-			token = i;
-			state = IN_STRING;
-		} else if (ch == '/' && i + 1 < length && text[i + 1] == '/') {
-			if (run < i) {
-				*start = run;
-				*end = i;
-				return BE_COLOUR;
-			}
-			*start = i;
-			*end = length;
-			return COMMENT_COLOUR;
-		} else if (ch == '/' && i + 1 < length && text[i + 1] == '*') {
-			// The '*' opens the comment and cannot close it too.
-			token = i;
-			state = IN_COMMENT;
-			run = -1;
-			i++;
-		}
+	ColourRun runs[2];
+	const int32 count = CutRuns(text, length, 0, runs, 2);
+	if (count == 0 || runs[count - 1].colour == PLAIN_COLOUR) {
+		*start = 0;
+		*end = length > 0 ? length : 0;
+		return PLAIN_COLOUR;
 	}
-
-	if (state == IN_COMMENT) {
-		*start = token;
-		*end = length;
-		return COMMENT_COLOUR;
-	}
-	if (run >= 0) {
-		const int32 colour = RunColour(previous, text + run, length - run);
-		if (colour != PLAIN_COLOUR) {
-			*start = run;
-			*end = length;
-			return colour;
-		}
-	}
-	*start = 0;
-	*end = length > 0 ? length : 0;
-	return PLAIN_COLOUR;
+	*start = runs[count - 1].start;
+	*end = runs[count - 1].end;
+	return runs[count - 1].colour;
 }
 
 int32 QuickCheck(const char* word, int32 length)
@@ -297,7 +374,7 @@ int32 QuickCheck(const char* word, int32 length)
 	InitHashTable();
 	if (word == NULL || length <= 0 || word[0] == '\0')
 		return PLAIN_COLOUR;
-	return WordColour(word, length);
+	return WordColour(Keywords(), word, length, word + length);
 }
 
 bool IsInteger(const char* word, int32 length)

@@ -5,6 +5,8 @@
 
 #include <array>
 
+struct ColourRun;
+
 // Classes of single bytes.
 enum { OTHER_CHAR = 0, WORD_CHAR = 1, PUNCTUATION_CHAR = 2 };
 
@@ -54,6 +56,10 @@ inline int32 CharClass(uchar c)
 // in [*start, *end); the text before it is plain. PLAIN_COLOUR means nothing
 // is coloured, with *start 0 and *end length.
 int32 FindString(const char* text, int32 length, int32* start, int32* end);
+// Cuts text[from, length) into runs once InitHashTable has run: for each
+// token FindString finds in the rest, the plain text before it and the token.
+// Stops before more than capacity (at least 2) runs; returns their count.
+int32 CutRuns(const char* text, int32 length, int32 from, ColourRun* runs, int32 capacity);
 
 // CPP_COLOUR, BE_COLOUR or CONST_COLOUR for a word of the keyword tables,
 // INTEGER_COLOUR or FLOAT_COLOUR for a number, else PLAIN_COLOUR.

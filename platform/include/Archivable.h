@@ -29,11 +29,19 @@ typedef BArchivable* (*instantiation_func)(BMessage*);
 
 // True when the archive names the class (in any of its "class" values).
 bool validate_instantiation(BMessage* from, const char* className);
-// Instantiates through the functions registered for the archive's classes.
+// Makes the object an archive describes: the first of its "class" values
+// whose Instantiate is found, among the kits' classes, the program's and its
+// libraries', or else in the add-on or application the "add_on" signature
+// names. NULL (errno B_BAD_VALUE) when none is found.
+BArchivable* instantiate_object(BMessage* from, image_id* id);
 BArchivable* instantiate_object(BMessage* from);
 // Registers the function that makes objects of a class from their archive.
 void register_instantiation_func(const char* className, instantiation_func function);
+// The class's Instantiate, looked up in the program and its libraries.
+instantiation_func find_instantiation_func(const char* className, const char* signature);
 instantiation_func find_instantiation_func(const char* className);
+// The same for the first of an archive's "class" values that is found.
+instantiation_func find_instantiation_func(BMessage* archive);
 
 #include <KitHeaderEnd.h>
 #endif

@@ -11,7 +11,11 @@ public:
 	BBox(BRect frame, const char* name = NULL, uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
 	     uint32 flags = B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE_JUMP,
 	     border_style border = B_FANCY_BORDER);
+	BBox(BMessage* archive);
 	virtual ~BBox();
+
+	static BArchivable* Instantiate(BMessage* archive);
+	virtual status_t Archive(BMessage* archive, bool deep = true) const;
 
 	virtual void SetBorder(border_style border);
 	border_style Border() const;

@@ -15,7 +15,11 @@ public:
 	BButton(BRect frame, const char* name, const char* label, BMessage* message,
 	        uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
 	        uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
+	BButton(BMessage* archive);
 	virtual ~BButton();
+
+	static BArchivable* Instantiate(BMessage* archive);
+	virtual status_t Archive(BMessage* archive, bool deep = true) const;
 
 	virtual void Draw(BRect updateRect);
 	virtual void MouseDown(BPoint where);

@@ -21,7 +21,11 @@ class BColorControl : public BControl {
 public:
 	BColorControl(BPoint start, color_control_layout layout, float cellSize, const char* name,
 	              BMessage* message = NULL, bool useOffscreen = false);
+	BColorControl(BMessage* archive);
 	virtual ~BColorControl();
+
+	static BArchivable* Instantiate(BMessage* archive);
+	virtual status_t Archive(BMessage* archive, bool deep = true) const;
 
 	virtual void SetValue(int32 value);
 	void SetValue(rgb_color color);
@@ -49,6 +53,7 @@ private:
 	BColorControl(const BColorControl&);
 	BColorControl& operator=(const BColorControl&);
 
+	void _InitFields();
 	BRect _RampsFrame() const;
 	BRect _RampFrame(int32 ramp) const;
 	void _PlaceFields();

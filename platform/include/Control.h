@@ -18,7 +18,12 @@ class BControl : public BView, public BInvoker {
 public:
 	BControl(BRect frame, const char* name, const char* label, BMessage* message,
 	         uint32 resizingMode, uint32 flags);
+	// Label, message, value and enabled state besides the view's fields.
+	BControl(BMessage* archive);
 	virtual ~BControl();
+
+	static BArchivable* Instantiate(BMessage* archive);
+	virtual status_t Archive(BMessage* archive, bool deep = true) const;
 
 	virtual void WindowActivated(bool active);
 	virtual void AttachedToWindow();

@@ -6,6 +6,7 @@
 #include <Rect.h>
 #include <SupportDefs.h>
 
+class BShape;
 class BString;
 
 #define B_FONT_FAMILY_LENGTH 63
@@ -178,6 +179,21 @@ public:
 	                    BPoint escapementArray[], BPoint offsetArray[]) const;
 	void GetEdges(const char charArray[], int32 numChars, edge_info edgeArray[]) const;
 	void GetHasGlyphs(const char charArray[], int32 numChars, bool hasArray[]) const;
+
+	// The outline of each character's glyph into the given shapes (null
+	// entries skipped), in pixels from the glyph's origin on the baseline, y down.
+	void GetGlyphShapes(const char charArray[], int32 numChars, BShape* glyphShapeArray[]) const;
+	// The ink box of each character's glyph, from the glyph's own origin;
+	// invalid for glyphs without ink.
+	void GetBoundingBoxesAsGlyphs(const char charArray[], int32 numChars, font_metric_mode mode,
+	                              BRect boundingBoxArray[]) const;
+	// The same placed as the glyphs of the string are, from its origin.
+	void GetBoundingBoxesAsString(const char charArray[], int32 numChars, font_metric_mode mode,
+	                              escapement_delta* delta, BRect boundingBoxArray[]) const;
+	// The ink box of each whole string (deltas may be null).
+	void GetBoundingBoxesForStrings(const char* stringArray[], int32 numStrings,
+	                                font_metric_mode mode, escapement_delta deltas[],
+	                                BRect boundingBoxArray[]) const;
 
 	void GetHeight(font_height* height) const;
 

@@ -20,6 +20,7 @@
 #include <MenuBar.h>
 #include <MenuField.h>
 #include <MenuItem.h>
+#include <OutlineListView.h>
 #include <Picture.h>
 #include <PictureButton.h>
 #include <Point.h>
@@ -31,10 +32,10 @@
 #include <Screen.h>
 #include <ScrollBar.h>
 #include <ScrollView.h>
-#include <Slider.h>
 #include <SeparatorItem.h>
 #include <Shape.h>
 #include <Size.h>
+#include <Slider.h>
 #include <StringItem.h>
 #include <StringView.h>
 #include <TabView.h>

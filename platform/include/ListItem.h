@@ -42,12 +42,15 @@ public:
 	virtual void Update(BView* owner, const BFont* font);
 
 private:
+	friend class BOutlineListView;
+
 	float fWidth;
 	float fHeight;
 	uint32 fLevel;
 	bool fSelected;
 	bool fEnabled;
 	bool fExpanded;
+	bool fHasSubitems;
 };
 
 #include <KitHeaderEnd.h>

@@ -95,8 +95,12 @@ public:
 
 protected:
 	virtual bool InitiateDrag(BPoint where, int32 index, bool wasSelected);
+	// Draws one visible item into its frame.
+	virtual void DrawItem(BListItem* item, BRect itemRect, bool complete = false);
 
 private:
+	friend class BOutlineListView;
+
 	BListView(const BListView&);
 	BListView& operator=(const BListView&);
 

@@ -28,8 +28,19 @@ public:
 	virtual status_t GetPreferredApp(char* signature, app_verb verb = B_OPEN) const;
 	virtual status_t SetPreferredApp(const char* signature, app_verb verb = B_OPEN);
 
-	// The icon a file manager shows for the node: 16 x 16 (B_MINI_ICON) or
-	// 32 x 32 (B_LARGE_ICON) in a B_CMAP8 or B_RGB32 bitmap of that size.
+	// The node's icon: its own ("BEOS:L:STD_ICON", "BEOS:M:STD_ICON"), else
+	// the icon the file type database has for its type, else for its
+	// supertype, else the generic icon of its kind of file. 16 x 16
+	// (B_MINI_ICON) or 32 x 32 (B_LARGE_ICON) in a B_CMAP8 or B_RGB32 bitmap
+	// of that size. SetIcon keeps the node's own icon (NULL removes it).
+	status_t GetIcon(BBitmap* icon, icon_size which = B_LARGE_ICON) const;
+	status_t SetIcon(const BBitmap* icon, icon_size which = B_LARGE_ICON);
+	// The node's own vector icon ("BEOS:ICON"); GetIcon gives a buffer to
+	// delete[].
+	status_t GetIcon(uint8** data, size_t* size, type_code* type) const;
+	status_t SetIcon(const uint8* data, size_t size);
+
+	// The icon a file manager shows for the node, as GetIcon finds it.
 	status_t GetTrackerIcon(BBitmap* icon, icon_size which = B_LARGE_ICON) const;
 	static status_t GetTrackerIcon(const entry_ref* ref, BBitmap* icon,
 	                               icon_size which = B_LARGE_ICON);

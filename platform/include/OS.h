@@ -105,7 +105,11 @@ status_t resume_thread(thread_id thread);
 status_t wait_for_thread(thread_id thread, status_t* returnValue);
 // Ends the calling thread, which must have been made by spawn_thread.
 void exit_thread(status_t status);
+// A killed or suspended thread stops at its next kernel call that waits.
 status_t kill_thread(thread_id thread);
+status_t suspend_thread(thread_id thread);
+// Runs callback(data) as the calling thread ends; the last added runs first.
+status_t on_exit_thread(void (*callback)(void*), void* data);
 status_t rename_thread(thread_id thread, const char* newName);
 status_t set_thread_priority(thread_id thread, int32 newPriority);
 // The calling thread for NULL, else the kit thread of that name.

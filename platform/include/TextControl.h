@@ -16,7 +16,11 @@ public:
 	BTextControl(BRect frame, const char* name, const char* label, const char* initialText,
 	             BMessage* message, uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
 	             uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
+	BTextControl(BMessage* archive);
 	virtual ~BTextControl();
+
+	static BArchivable* Instantiate(BMessage* archive);
+	virtual status_t Archive(BMessage* archive, bool deep = true) const;
 
 	virtual void SetText(const char* text);
 	const char* Text() const;
@@ -55,6 +59,7 @@ private:
 	BTextControl& operator=(const BTextControl&);
 
 	void LayoutTextView();
+	void _InitText(const char* initialText, bool navigable);
 
 	kit::TextInput* fText;
 	BMessage* fModificationMessage;

@@ -84,7 +84,12 @@ inline uint32 _rule_(uint32 r1, uint32 r2, uint32 r3, uint32 r4)
 class BView : public BHandler {
 public:
 	BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags);
+	// Frame, name, modes, colours, font and, from a deep archive, the children.
+	BView(BMessage* archive);
 	virtual ~BView();
+
+	static BArchivable* Instantiate(BMessage* archive);
+	virtual status_t Archive(BMessage* archive, bool deep = true) const;
 
 	// Hooks.
 	virtual void AttachedToWindow();
@@ -171,6 +176,15 @@ public:
 	uint32 EventMask();
 	status_t SetMouseEventMask(uint32 mask, uint32 options = 0);
 	void SetViewCursor(const BCursor* cursor, bool sync = true);
+	// Drags a copy of the message with a rectangle (view coordinates) or a
+	// bitmap (which the view takes over; offset is the pointer's place in
+	// it) following the pointer until the button is released; the view under
+	// the pointer then gets the message, dropped. Replies go to replyTo, or
+	// to this view.
+	void DragMessage(BMessage* message, BRect dragRect, BHandler* replyTo = NULL);
+	void DragMessage(BMessage* message, BBitmap* bitmap, BPoint offset, BHandler* replyTo = NULL);
+	void DragMessage(BMessage* message, BBitmap* bitmap, drawing_mode dragMode, BPoint offset,
+	                 BHandler* replyTo = NULL);
 
 	// Updates.
 	void Invalidate();
@@ -226,6 +240,10 @@ public:
 	// Clipping.
 	void ConstrainClippingRegion(BRegion* region);
 	void GetClippingRegion(BRegion* region) const;
+	// Later drawing reaches only the pixels the picture paints (drawn at
+	// where), or only those it leaves alone; part of the state PushState saves.
+	void ClipToPicture(BPicture* picture, BPoint where = B_ORIGIN, bool sync = true);
+	void ClipToInversePicture(BPicture* picture, BPoint where = B_ORIGIN, bool sync = true);
 
 	// Drawing.
 	void StrokeLine(BPoint toPoint, pattern p = B_SOLID_HIGH);

@@ -25,9 +25,44 @@ BBox::BBox(BRect frame, const char* name, uint32 resizingMode, uint32 flags, bor
 	SetFont(&font);
 }
 
+BBox::BBox(BMessage* archive)
+    : BView(archive), fLabel(NULL), fLabelView(NULL), fStyle(B_FANCY_BORDER)
+{
+	if (archive == NULL)
+		return;
+	int32 style;
+	if (archive->FindInt32("_style", &style) == B_OK)
+		fStyle = (border_style)style;
+	const char* label;
+	bool labelView = false;
+	if (archive->FindString("_label", &label) == B_OK)
+		fLabel = strdup(label);
+	else if (archive->FindBool("_lblview", &labelView) == B_OK && labelView)
+		fLabelView = ChildAt(0);
+}
+
 BBox::~BBox()
 {
 	free(fLabel);
+}
+
+BArchivable* BBox::Instantiate(BMessage* archive)
+{
+	if (!validate_instantiation(archive, "BBox"))
+		return NULL;
+	return new BBox(archive);
+}
+
+status_t BBox::Archive(BMessage* archive, bool deep) const
+{
+	status_t status = BView::Archive(archive, deep);
+	if (status == B_OK && fLabel != NULL)
+		status = archive->AddString("_label", fLabel);
+	else if (status == B_OK && fLabelView != NULL && deep)
+		status = archive->AddBool("_lblview", true);
+	if (status == B_OK)
+		status = archive->AddInt32("_style", (int32)fStyle);
+	return status;
 }
 
 void BBox::SetBorder(border_style border)

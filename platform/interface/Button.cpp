@@ -38,11 +38,33 @@ BButton::BButton(BRect frame, const char* name, const char* label, BMessage* mes
 {
 }
 
+BButton::BButton(BMessage* archive) : BControl(archive), fDrawAsDefault(false)
+{
+	// The window takes it as its default button once attached.
+	if (archive != NULL)
+		archive->FindBool("_default", &fDrawAsDefault);
+}
+
 BButton::~BButton()
 {
 	BWindow* window = Window();
 	if (window != NULL && window->DefaultButton() == this)
 		window->SetDefaultButton(NULL);
+}
+
+BArchivable* BButton::Instantiate(BMessage* archive)
+{
+	if (!validate_instantiation(archive, "BButton"))
+		return NULL;
+	return new BButton(archive);
+}
+
+status_t BButton::Archive(BMessage* archive, bool deep) const
+{
+	status_t status = BControl::Archive(archive, deep);
+	if (status == B_OK && IsDefault())
+		status = archive->AddBool("_default", true);
+	return status;
 }
 
 void BButton::Draw(BRect updateRect)

@@ -24,7 +24,21 @@ BCheckBox::BCheckBox(BRect frame, const char* name, const char* label, BMessage*
 {
 }
 
+BCheckBox::BCheckBox(BMessage* archive) : BControl(archive) {}
+
 BCheckBox::~BCheckBox() {}
+
+BArchivable* BCheckBox::Instantiate(BMessage* archive)
+{
+	if (!validate_instantiation(archive, "BCheckBox"))
+		return NULL;
+	return new BCheckBox(archive);
+}
+
+status_t BCheckBox::Archive(BMessage* archive, bool deep) const
+{
+	return BControl::Archive(archive, deep);
+}
 
 void BCheckBox::Draw(BRect updateRect)
 {

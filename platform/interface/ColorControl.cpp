@@ -50,19 +50,57 @@ BColorControl::BColorControl(BPoint start, color_control_layout layout, float ce
                B_WILL_DRAW | B_NAVIGABLE),
       fLayout(layout), fCellSize(cellSize > 1 ? cellSize : 1), fRamp(-1)
 {
+	SetValueNoUpdate(pack(make_color(0, 0, 0)));
+	_InitFields();
+}
+
+BColorControl::BColorControl(BMessage* archive)
+    : BControl(archive), fLayout(B_CELLS_32x8), fCellSize(8), fRamp(-1)
+{
+	int32 layout;
+	if (archive != NULL && archive->FindInt32("_layout", &layout) == B_OK &&
+	    (layout == B_CELLS_4x64 || layout == B_CELLS_8x32 || layout == B_CELLS_16x16 ||
+	     layout == B_CELLS_32x8 || layout == B_CELLS_64x4)) {
+		fLayout = (color_control_layout)layout;
+	}
+	float cellSize;
+	if (archive != NULL && archive->FindFloat("_csize", &cellSize) == B_OK)
+		fCellSize = cellSize > 1 ? cellSize : 1;
+	_InitFields();
+}
+
+void BColorControl::_InitFields()
+{
 	for (int32 i = 0; i < 3; i++) {
 		fFields[i] = new BTextControl(BRect(0, 0, kFieldWidth - 1, 15), kFieldNames[i],
 		                              kFieldLabels[i], "0", new BMessage(kFieldChanged));
 		fFields[i]->SetDivider(40);
 		AddChild(fFields[i]);
 	}
-	SetValueNoUpdate(pack(make_color(0, 0, 0)));
 	ResizeToPreferred();
 	_PlaceFields();
 	_UpdateFields();
 }
 
 BColorControl::~BColorControl() {}
+
+BArchivable* BColorControl::Instantiate(BMessage* archive)
+{
+	if (!validate_instantiation(archive, "BColorControl"))
+		return NULL;
+	return new BColorControl(archive);
+}
+
+status_t BColorControl::Archive(BMessage* archive, bool deep) const
+{
+	// The three fields are made again with the control.
+	status_t status = BControl::Archive(archive, false);
+	if (status == B_OK)
+		status = archive->AddInt32("_layout", (int32)fLayout);
+	if (status == B_OK)
+		status = archive->AddFloat("_csize", fCellSize);
+	return status;
+}
 
 BRect BColorControl::_RampsFrame() const
 {

@@ -23,9 +23,55 @@ BControl::BControl(BRect frame, const char* name, const char* label, BMessage* m
 	SetFont(&font);
 }
 
+BControl::BControl(BMessage* archive)
+    : BView(archive), BInvoker(NULL, NULL, NULL), fLabel(NULL), fValue(B_CONTROL_OFF),
+      fEnabled(true), fFocusChanging(false), fTracking(false),
+      fWantsNavigation((Flags() & B_NAVIGABLE) != 0), fPressedInside(false)
+{
+	if (archive == NULL)
+		return;
+	const char* label;
+	if (archive->FindString("_label", &label) == B_OK)
+		fLabel = strdup(label);
+	BMessage message;
+	if (archive->FindMessage("_msg", &message) == B_OK)
+		SetMessage(new BMessage(message));
+	int32 value;
+	if (archive->FindInt32("_val", &value) == B_OK)
+		fValue = value;
+	bool disabled;
+	if (archive->FindBool("_disable", &disabled) == B_OK && disabled)
+		SetEnabled(false);
+}
+
 BControl::~BControl()
 {
 	free(fLabel);
+}
+
+BArchivable* BControl::Instantiate(BMessage* archive)
+{
+	if (!validate_instantiation(archive, "BControl"))
+		return NULL;
+	return new BControl(archive);
+}
+
+status_t BControl::Archive(BMessage* archive, bool deep) const
+{
+	status_t status = BView::Archive(archive, deep);
+	if (status != B_OK)
+		return status;
+	// A disabled control keeps whether it takes the focus once enabled.
+	if (!fEnabled && fWantsNavigation)
+		archive->ReplaceInt32("_flags", (int32)(Flags() | B_NAVIGABLE));
+	if (fLabel != NULL)
+		archive->AddString("_label", fLabel);
+	if (Message() != NULL)
+		archive->AddMessage("_msg", Message());
+	archive->AddInt32("_val", fValue);
+	if (!fEnabled)
+		archive->AddBool("_disable", true);
+	return B_OK;
 }
 
 void BControl::WindowActivated(bool active)

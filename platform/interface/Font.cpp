@@ -1,4 +1,5 @@
 #include <Font.h>
+#include <Shape.h>
 #include <String.h>
 
 #include <cmath>
@@ -444,10 +445,167 @@ void BFont::GetEscapements(const char charArray[], int32 numChars, escapement_de
 	}
 }
 
+namespace {
+
+// The ink box of a glyph drawn at (0, 0) with the font's transform, or an
+// invalid rectangle when it has no ink.
+BRect InkBox(cairo_scaled_font_t* scaled, const FontCache::CharGlyph& glyph)
+{
+	if (!glyph.drawn)
+		return BRect();
+	cairo_glyph_t one = {glyph.index, 0, 0};
+	cairo_text_extents_t extents;
+	cairo_scaled_font_glyph_extents(scaled, &one, 1, &extents);
+	if (extents.width <= 0 || extents.height <= 0)
+		return BRect();
+	return BRect((float)extents.x_bearing, (float)extents.y_bearing,
+	             (float)(extents.x_bearing + extents.width),
+	             (float)(extents.y_bearing + extents.height));
+}
+
+// Moves a glyph's path into a shape. Cairo starts anew after each close;
+// a move counts only when something is drawn from it.
+void PathToShape(cairo_path_t* path, BShape* shape)
+{
+	bool moved = false;
+	BPoint start;
+	for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+		const cairo_path_data_t* data = &path->data[i];
+		auto point = [&](int k) { return BPoint((float)data[k].point.x, (float)data[k].point.y); };
+		if (moved && data->header.type != CAIRO_PATH_MOVE_TO &&
+		    data->header.type != CAIRO_PATH_CLOSE_PATH) {
+			shape->MoveTo(start);
+			moved = false;
+		}
+		switch (data->header.type) {
+			case CAIRO_PATH_MOVE_TO:
+				start = point(1);
+				moved = true;
+				break;
+			case CAIRO_PATH_LINE_TO:
+				shape->LineTo(point(1));
+				break;
+			case CAIRO_PATH_CURVE_TO:
+				shape->BezierTo(point(1), point(2), point(3));
+				break;
+			case CAIRO_PATH_CLOSE_PATH:
+				shape->Close();
+				break;
+		}
+	}
+}
+
+} // namespace
+
 void BFont::GetEdges(const char charArray[], int32 numChars, edge_info edgeArray[]) const
 {
-	for (int32 i = 0; edgeArray != nullptr && i < numChars; i++)
+	if (edgeArray == nullptr || numChars <= 0)
+		return;
+	std::vector<FontCache::CharGlyph> glyphs;
+	FontCache::CharGlyphs(*this, charArray, numChars, &glyphs);
+	cairo_scaled_font_t* scaled = FontCache::ScaledFont(*this);
+	for (int32 i = 0; i < numChars; i++) {
 		edgeArray[i].left = edgeArray[i].right = 0.0f;
+		if (i >= (int32)glyphs.size() || fSize <= 0.0f)
+			continue;
+		// Ink left of the origin and right of the advance, in units of the size.
+		BRect ink = InkBox(scaled, glyphs[i]);
+		if (!ink.IsValid())
+			continue;
+		edgeArray[i].left = ink.left / fSize;
+		edgeArray[i].right = (ink.right - glyphs[i].advance) / fSize;
+	}
+}
+
+void BFont::GetGlyphShapes(const char charArray[], int32 numChars, BShape* glyphShapeArray[]) const
+{
+	if (glyphShapeArray == nullptr || numChars <= 0)
+		return;
+	std::vector<FontCache::CharGlyph> glyphs;
+	FontCache::CharGlyphs(*this, charArray, numChars, &glyphs);
+	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+	cairo_t* cr = cairo_create(surface);
+	cairo_set_scaled_font(cr, FontCache::ScaledFont(*this));
+	for (int32 i = 0; i < numChars; i++) {
+		BShape* shape = glyphShapeArray[i];
+		if (shape == nullptr)
+			continue;
+		shape->Clear();
+		if (i >= (int32)glyphs.size() || !glyphs[i].drawn)
+			continue;
+		cairo_glyph_t glyph = {glyphs[i].index, 0, 0};
+		cairo_new_path(cr);
+		cairo_glyph_path(cr, &glyph, 1);
+		cairo_path_t* path = cairo_copy_path(cr);
+		if (path->status == CAIRO_STATUS_SUCCESS)
+			PathToShape(path, shape);
+		cairo_path_destroy(path);
+	}
+	cairo_destroy(cr);
+	cairo_surface_destroy(surface);
+}
+
+void BFont::GetBoundingBoxesAsGlyphs(const char charArray[], int32 numChars, font_metric_mode mode,
+                                     BRect boundingBoxArray[]) const
+{
+	if (boundingBoxArray == nullptr || numChars <= 0)
+		return;
+	std::vector<FontCache::CharGlyph> glyphs;
+	FontCache::CharGlyphs(*this, charArray, numChars, &glyphs);
+	cairo_scaled_font_t* scaled = FontCache::ScaledFont(*this);
+	for (int32 i = 0; i < numChars; i++)
+		boundingBoxArray[i] = i < (int32)glyphs.size() ? InkBox(scaled, glyphs[i]) : BRect();
+}
+
+void BFont::GetBoundingBoxesAsString(const char charArray[], int32 numChars, font_metric_mode mode,
+                                     escapement_delta* delta, BRect boundingBoxArray[]) const
+{
+	if (boundingBoxArray == nullptr || numChars <= 0)
+		return;
+	std::vector<FontCache::CharGlyph> glyphs;
+	FontCache::CharGlyphs(*this, charArray, numChars, &glyphs);
+	cairo_scaled_font_t* scaled = FontCache::ScaledFont(*this);
+	// The pen moves along the baseline as DrawString moves it.
+	float angle = fRotation * (float)M_PI / 180.0f;
+	float pen = 0.0f;
+	for (int32 i = 0; i < numChars; i++) {
+		if (i >= (int32)glyphs.size()) {
+			boundingBoxArray[i] = BRect();
+			continue;
+		}
+		BRect box = InkBox(scaled, glyphs[i]);
+		if (box.IsValid())
+			box.OffsetBy(pen * std::cos(angle), -pen * std::sin(angle));
+		boundingBoxArray[i] = box;
+		pen += glyphs[i].advance;
+		if (delta != nullptr)
+			pen += glyphs[i].space ? delta->space : delta->nonspace;
+	}
+}
+
+void BFont::GetBoundingBoxesForStrings(const char* stringArray[], int32 numStrings,
+                                       font_metric_mode mode, escapement_delta deltas[],
+                                       BRect boundingBoxArray[]) const
+{
+	if (stringArray == nullptr || boundingBoxArray == nullptr)
+		return;
+	for (int32 i = 0; i < numStrings; i++) {
+		BRect whole;
+		const char* string = stringArray[i];
+		int32 count = 0;
+		for (int32 at = 0, length = string != nullptr ? (int32)strlen(string) : 0; at < length;
+		     count++)
+			kit::DecodeUTF8(string, length, &at);
+		std::vector<BRect> boxes(count);
+		if (count > 0)
+			GetBoundingBoxesAsString(string, count, mode, deltas != nullptr ? &deltas[i] : nullptr,
+			                         boxes.data());
+		for (const BRect& box : boxes) {
+			if (box.IsValid())
+				whole = whole.IsValid() ? whole | box : box;
+		}
+		boundingBoxArray[i] = whole;
+	}
 }
 
 void BFont::GetHasGlyphs(const char charArray[], int32 numChars, bool hasArray[]) const

@@ -755,4 +755,19 @@ bool FontCache::HasGlyph(const BFont& font, uint32 codePoint)
 	return Glyph(EntryFor(font, false), codePoint).present;
 }
 
+void FontCache::CharGlyphs(const BFont& font, const char* text, int32 numChars,
+                           std::vector<CharGlyph>* glyphs)
+{
+	glyphs->clear();
+	if (text == nullptr)
+		return;
+	Entry* entry = EntryFor(font, false);
+	int32 length = (int32)strlen(text);
+	for (int32 i = 0; i < length && (int32)glyphs->size() < numChars;) {
+		uint32 c = DecodeUTF8(text, length, &i);
+		const GlyphInfo& info = Glyph(entry, c);
+		glyphs->push_back({info.index, c >= 0x20 && c != 0x7f, info.advance, c == ' '});
+	}
+}
+
 } // namespace kit

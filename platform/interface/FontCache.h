@@ -68,6 +68,18 @@ public:
 	static bool IsFixed(const BFont& font);
 	static BRect BoundingBox(const BFont& font);
 	static bool HasGlyph(const BFont& font, uint32 codePoint);
+
+	// One glyph per character (not byte) of the first numChars characters:
+	// its index in the font (drawn: control characters are not) and its
+	// advance in pixels.
+	struct CharGlyph {
+		unsigned long index;
+		bool drawn;
+		float advance;
+		bool space;
+	};
+	static void CharGlyphs(const BFont& font, const char* text, int32 numChars,
+	                       std::vector<CharGlyph>* glyphs);
 };
 
 // Decodes one UTF-8 character at text[*index] and advances *index; invalid

@@ -8,13 +8,13 @@
 
 BListItem::BListItem(uint32 outlineLevel, bool expanded)
     : fWidth(0), fHeight(0), fLevel(outlineLevel), fSelected(false), fEnabled(true),
-      fExpanded(expanded)
+      fExpanded(expanded), fHasSubitems(false)
 {
 }
 
 BListItem::BListItem(BMessage* archive)
     : BArchivable(archive), fWidth(0), fHeight(0), fLevel(0), fSelected(false), fEnabled(true),
-      fExpanded(true)
+      fExpanded(true), fHasSubitems(false)
 {
 	if (archive == NULL)
 		return;

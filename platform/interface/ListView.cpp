@@ -59,9 +59,14 @@ void BListView::Draw(BRect updateRect)
 		if (frame.bottom < updateRect.top)
 			continue;
 		PushState();
-		item->DrawItem(this, frame, false);
+		DrawItem(item, frame, false);
 		PopState();
 	}
+}
+
+void BListView::DrawItem(BListItem* item, BRect itemRect, bool complete)
+{
+	item->DrawItem(this, itemRect, complete);
 }
 
 void BListView::UpdateItems(int32 from)

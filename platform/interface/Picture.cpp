@@ -2,7 +2,9 @@
 
 #include <Bitmap.h>
 #include <DataIO.h>
+#include <Font.h>
 #include <Message.h>
+#include <Shape.h>
 #include <View.h>
 
 #include "platform/interface/PictureData.h"
@@ -121,9 +123,15 @@ void PictureData::Triangle(PictureOp::Kind kind, BPoint a, BPoint b, BPoint c)
 	Add(MakeOp(kind, a.x, a.y, b.x, b.y, c.x, c.y));
 }
 
-void PictureData::DrawString(const char* text, int32 length, BPoint where)
+void PictureData::DrawString(const char* text, int32 length, BPoint where,
+                             const escapement_delta* delta)
 {
 	PictureOp op = MakeOp(PictureOp::kDrawString, where.x, where.y);
+	if (delta != nullptr) {
+		op.v[2] = delta->nonspace;
+		op.v[3] = delta->space;
+		op.v[4] = 1;
+	}
 	if (text != NULL)
 		op.text.assign(text, length >= 0 ? strnlen(text, length) : strlen(text));
 	Add(op);
@@ -139,17 +147,125 @@ void PictureData::Polygon(PictureOp::Kind kind, const BPoint* points, int32 coun
 
 namespace {
 
-void PlayPolygon(BView* view, const PictureOp& op, BPoint offset)
+enum { kShapeMove, kShapeLines, kShapeCurves, kShapeClose };
+
+// Writes a shape's runs into a picture op's text.
+class ShapeWriter : public BShapeIterator {
+public:
+	explicit ShapeWriter(std::string* out) : fOut(out) {}
+
+	status_t IterateMoveTo(BPoint* point) override { return Put(kShapeMove, 1, point); }
+	status_t IterateLineTo(int32 count, BPoint* points) override
+	{
+		return Put(kShapeLines, count, points);
+	}
+	status_t IterateBezierTo(int32 count, BPoint* points) override
+	{
+		return Put(kShapeCurves, count * 3, points);
+	}
+	status_t IterateClose() override { return Put(kShapeClose, 0, nullptr); }
+
+private:
+	status_t Put(uint32 kind, int32 count, const BPoint* points)
+	{
+		uint32 header[2] = {kind, (uint32)count};
+		PutBytes(fOut, header, sizeof(header));
+		if (count > 0)
+			PutBytes(fOut, points, sizeof(BPoint) * (size_t)count);
+		return B_OK;
+	}
+
+	std::string* fOut;
+};
+
+// Rebuilds a shape from an op's text; false when the text is not one.
+bool ReadShape(const std::string& text, BShape* shape)
+{
+	Reader reader(text.data(), text.size());
+	size_t left = text.size();
+	while (left > 0) {
+		uint32 header[2];
+		if (!reader.Get(header, sizeof(header)))
+			return false;
+		left -= sizeof(header);
+		uint32 kind = header[0], count = header[1];
+		if (kind > kShapeClose || count > left / sizeof(BPoint) ||
+		    (kind == kShapeMove && count != 1) || (kind == kShapeClose && count != 0) ||
+		    (kind == kShapeCurves && count % 3 != 0))
+			return false;
+		std::vector<BPoint> points(count);
+		if (count > 0 && !reader.Get((void*)points.data(), sizeof(BPoint) * count))
+			return false;
+		left -= sizeof(BPoint) * count;
+		switch (kind) {
+			case kShapeMove:
+				shape->MoveTo(points[0]);
+				break;
+			case kShapeLines:
+				for (const BPoint& point : points)
+					shape->LineTo(point);
+				break;
+			case kShapeCurves:
+				for (uint32 i = 0; i < count; i += 3)
+					shape->BezierTo(points[i], points[i + 1], points[i + 2]);
+				break;
+			case kShapeClose:
+				shape->Close();
+				break;
+		}
+	}
+	return true;
+}
+
+// The family and the style of a font op, or false when its text has no nul.
+bool ReadFontNames(const std::string& text, std::string* family, std::string* style)
+{
+	size_t nul = text.find('\0');
+	if (nul == std::string::npos)
+		return false;
+	*family = text.substr(0, nul);
+	*style = text.substr(nul + 1);
+	return family->size() <= B_FONT_FAMILY_LENGTH && style->size() <= B_FONT_STYLE_LENGTH;
+}
+
+void PlayPolygon(BView* view, const PictureOp& op, const pattern& p)
 {
 	std::vector<BPoint> points(op.text.size() / sizeof(BPoint));
 	if (!points.empty())
 		memcpy((void*)points.data(), op.text.data(), points.size() * sizeof(BPoint));
-	for (BPoint& point : points)
-		point += offset;
 	if (op.kind == PictureOp::kFillPolygon)
-		view->FillPolygon(points.data(), (int32)points.size());
+		view->FillPolygon(points.data(), (int32)points.size(), p);
 	else
-		view->StrokePolygon(points.data(), (int32)points.size(), op.v[0] != 0);
+		view->StrokePolygon(points.data(), (int32)points.size(), op.v[0] != 0, p);
+}
+
+void PlayShape(BView* view, const PictureOp& op, const pattern& p)
+{
+	BShape shape;
+	if (!ReadShape(op.text, &shape))
+		return;
+	if (op.kind == PictureOp::kFillShape)
+		view->FillShape(&shape, p);
+	else
+		view->StrokeShape(&shape, p);
+}
+
+void PlayFont(BView* view, const PictureOp& op)
+{
+	std::string family, style;
+	if (!ReadFontNames(op.text, &family, &style))
+		return;
+	BFont font;
+	font.SetFamilyAndStyle(family.c_str(), style.c_str());
+	font.SetSize(op.v[0]);
+	font.SetShear(op.v[1]);
+	font.SetRotation(op.v[2]);
+	font.SetFalseBoldWidth(op.v[3]);
+	font.SetFace((uint16)op.v[4]);
+	font.SetFlags((uint32)op.v[5]);
+	font.SetSpacing(op.color.red);
+	font.SetEncoding(op.color.green);
+	view->SetFont(&font);
 }
 
 // The width and height of a recorded bitmap, or false when its text does not
@@ -206,17 +322,85 @@ void PictureData::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destinat
 	Add(op);
 }
 
+void PictureData::Shape(PictureOp::Kind kind, BShape* shape)
+{
+	PictureOp op = MakeOp(kind);
+	ShapeWriter writer(&op.text);
+	if (writer.Iterate(shape) == B_OK)
+		Add(op);
+}
+
+void PictureData::SetPattern(const pattern& p)
+{
+	PictureOp op = MakeOp(PictureOp::kPattern);
+	op.text.assign((const char*)p.data, sizeof(p.data));
+	Add(op);
+}
+
+void PictureData::SetOrigin(BPoint origin)
+{
+	Add(MakeOp(PictureOp::kOrigin, origin.x, origin.y));
+}
+
+void PictureData::SetScale(float scale)
+{
+	Add(MakeOp(PictureOp::kScale, scale));
+}
+
+void PictureData::SetLineMode(cap_mode cap, join_mode join, float miterLimit)
+{
+	Add(MakeOp(PictureOp::kLineMode, (float)cap, (float)join, miterLimit));
+}
+
+void PictureData::SetBlendingMode(source_alpha sourceAlpha, alpha_function alphaFunction)
+{
+	Add(MakeOp(PictureOp::kBlendingMode, (float)sourceAlpha, (float)alphaFunction));
+}
+
+void PictureData::SetFont(const BFont& font)
+{
+	font_family family;
+	font_style style;
+	font.GetFamilyAndStyle(&family, &style);
+	PictureOp op = MakeOp(PictureOp::kFont, font.Size(), font.Shear(), font.Rotation(),
+	                      font.FalseBoldWidth(), (float)font.Face(), (float)font.Flags());
+	op.text = family;
+	op.text += '\0';
+	op.text += style;
+	op.color.red = font.Spacing();
+	op.color.green = font.Encoding();
+	Add(op);
+}
+
+void PictureData::ClipToPicture(const PictureData& picture, BPoint where, bool inverse)
+{
+	PictureOp op = MakeOp(PictureOp::kClipToPicture, where.x, where.y, inverse ? 1 : 0);
+	op.text = picture.Flat();
+	Add(op);
+}
+
 void PictureData::Play(BView* view, BPoint offset) const
 {
 	if (view == NULL)
 		return;
 	view->PushState();
+	// The picture's coordinates, origin and scale sit inside the view's.
+	const BPoint baseOrigin = view->Origin();
+	const float baseScale = view->Scale();
+	BPoint origin(0, 0);
+	auto place = [&]() {
+		view->SetOrigin(baseOrigin.x + (origin.x + offset.x) * baseScale,
+		                baseOrigin.y + (origin.y + offset.y) * baseScale);
+	};
+	place();
+	pattern current = B_SOLID_HIGH;
 	for (const PictureOp& op : fOps) {
 		const float* v = op.v;
-		BPoint p0(v[0] + offset.x, v[1] + offset.y);
-		BPoint p1(v[2] + offset.x, v[3] + offset.y);
-		BPoint p2(v[4] + offset.x, v[5] + offset.y);
+		BPoint p0(v[0], v[1]);
+		BPoint p1(v[2], v[3]);
+		BPoint p2(v[4], v[5]);
 		BRect rect(p0, p1);
+		const pattern& p = current;
 		switch (op.kind) {
 			case PictureOp::kHighColor:
 				view->SetHighColor(op.color);
@@ -237,48 +421,85 @@ void PictureData::Play(BView* view, BPoint offset) const
 				view->MovePenTo(p0);
 				break;
 			case PictureOp::kStrokeLine:
-				view->StrokeLine(p0, p1);
+				view->StrokeLine(p0, p1, p);
 				break;
 			case PictureOp::kStrokeRect:
-				view->StrokeRect(rect);
+				view->StrokeRect(rect, p);
 				break;
 			case PictureOp::kFillRect:
-				view->FillRect(rect);
+				view->FillRect(rect, p);
 				break;
 			case PictureOp::kStrokeRoundRect:
-				view->StrokeRoundRect(rect, v[4], v[5]);
+				view->StrokeRoundRect(rect, v[4], v[5], p);
 				break;
 			case PictureOp::kFillRoundRect:
-				view->FillRoundRect(rect, v[4], v[5]);
+				view->FillRoundRect(rect, v[4], v[5], p);
 				break;
 			case PictureOp::kStrokeEllipse:
-				view->StrokeEllipse(rect);
+				view->StrokeEllipse(rect, p);
 				break;
 			case PictureOp::kFillEllipse:
-				view->FillEllipse(rect);
+				view->FillEllipse(rect, p);
 				break;
 			case PictureOp::kStrokeArc:
-				view->StrokeArc(rect, v[4], v[5]);
+				view->StrokeArc(rect, v[4], v[5], p);
 				break;
 			case PictureOp::kFillArc:
-				view->FillArc(rect, v[4], v[5]);
+				view->FillArc(rect, v[4], v[5], p);
 				break;
 			case PictureOp::kStrokeTriangle:
-				view->StrokeTriangle(p0, p1, p2);
+				view->StrokeTriangle(p0, p1, p2, p);
 				break;
 			case PictureOp::kFillTriangle:
-				view->FillTriangle(p0, p1, p2);
+				view->FillTriangle(p0, p1, p2, p);
 				break;
-			case PictureOp::kDrawString:
-				view->DrawString(op.text.c_str(), (int32)op.text.size(), p0);
+			case PictureOp::kDrawString: {
+				escapement_delta delta = {v[2], v[3]};
+				view->DrawString(op.text.c_str(), (int32)op.text.size(), p0,
+				                 v[4] != 0 ? &delta : NULL);
 				break;
+			}
 			case PictureOp::kStrokePolygon:
 			case PictureOp::kFillPolygon:
-				PlayPolygon(view, op, offset);
+				PlayPolygon(view, op, p);
 				break;
 			case PictureOp::kDrawBitmap:
 				PlayBitmap(view, op, rect);
 				break;
+			case PictureOp::kStrokeShape:
+			case PictureOp::kFillShape:
+				PlayShape(view, op, p);
+				break;
+			case PictureOp::kPattern:
+				if (op.text.size() == sizeof(current.data))
+					memcpy(current.data, op.text.data(), sizeof(current.data));
+				break;
+			case PictureOp::kOrigin:
+				origin = p0;
+				place();
+				break;
+			case PictureOp::kScale:
+				view->SetScale(baseScale * v[0]);
+				break;
+			case PictureOp::kLineMode:
+				view->SetLineMode((cap_mode)(int32)v[0], (join_mode)(int32)v[1], v[2]);
+				break;
+			case PictureOp::kBlendingMode:
+				view->SetBlendingMode((source_alpha)(int32)v[0], (alpha_function)(int32)v[1]);
+				break;
+			case PictureOp::kFont:
+				PlayFont(view, op);
+				break;
+			case PictureOp::kClipToPicture: {
+				BPicture clip;
+				if (Of(&clip)->Unflatten(op.text.data(), op.text.size()) == B_OK) {
+					if (v[2] != 0)
+						view->ClipToInversePicture(&clip, p0);
+					else
+						view->ClipToPicture(&clip, p0);
+				}
+				break;
+			}
 			case PictureOp::kKindCount:
 				break;
 		}
@@ -314,6 +535,13 @@ const std::string& PictureData::Flat() const
 
 status_t PictureData::Unflatten(const char* data, size_t size)
 {
+	return _Unflatten(data, size, 0);
+}
+
+status_t PictureData::_Unflatten(const char* data, size_t size, int32 depth)
+{
+	if (depth > 8)
+		return B_BAD_DATA; // pictures clipping to pictures, too deep to be real
 	Reader reader(data, size);
 	uint32 count;
 	if (!reader.Get(&count, sizeof(count)))
@@ -334,6 +562,19 @@ status_t PictureData::Unflatten(const char* data, size_t size)
 			return B_BAD_DATA;
 		uint32 width, height;
 		if (op.kind == PictureOp::kDrawBitmap && !BitmapSize(op.text, &width, &height))
+			return B_BAD_DATA;
+		BShape shape;
+		if ((op.kind == PictureOp::kStrokeShape || op.kind == PictureOp::kFillShape) &&
+		    !ReadShape(op.text, &shape))
+			return B_BAD_DATA;
+		std::string family, style;
+		if (op.kind == PictureOp::kFont && !ReadFontNames(op.text, &family, &style))
+			return B_BAD_DATA;
+		if (op.kind == PictureOp::kPattern && op.text.size() != sizeof(pattern))
+			return B_BAD_DATA;
+		PictureData nested;
+		if (op.kind == PictureOp::kClipToPicture &&
+		    nested._Unflatten(op.text.data(), op.text.size(), depth + 1) != B_OK)
 			return B_BAD_DATA;
 		ops.push_back(std::move(op));
 	}

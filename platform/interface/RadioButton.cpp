@@ -41,7 +41,21 @@ BRadioButton::BRadioButton(BRect frame, const char* name, const char* label, BMe
 {
 }
 
+BRadioButton::BRadioButton(BMessage* archive) : BControl(archive) {}
+
 BRadioButton::~BRadioButton() {}
+
+BArchivable* BRadioButton::Instantiate(BMessage* archive)
+{
+	if (!validate_instantiation(archive, "BRadioButton"))
+		return NULL;
+	return new BRadioButton(archive);
+}
+
+status_t BRadioButton::Archive(BMessage* archive, bool deep) const
+{
+	return BControl::Archive(archive, deep);
+}
 
 void BRadioButton::Draw(BRect updateRect)
 {

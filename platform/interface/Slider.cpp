@@ -4,7 +4,9 @@
 #include <Window.h>
 
 #include "platform/interface/ControlLook.h"
+#include "platform/interface/ViewData.h"
 
+#include <algorithm>
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
@@ -59,11 +61,85 @@ void BSlider::_Init(int32 minValue, int32 maxValue, orientation posture, thumb_s
 	SetValueNoUpdate(fMinValue);
 }
 
+BSlider::BSlider(BMessage* archive) : BControl(archive)
+{
+	int32 value = Value();
+	int32 minimum = 0, maximum = 100, orient = B_HORIZONTAL;
+	int16 style = B_BLOCK_THUMB;
+	if (archive != NULL) {
+		archive->FindInt32("_min", &minimum);
+		archive->FindInt32("_max", &maximum);
+		archive->FindInt32("_orient", &orient);
+		archive->FindInt16("_sstyle", &style);
+	}
+	_Init(minimum, maximum, (orientation)orient, (thumb_style)style);
+	SetValueNoUpdate(std::max(fMinValue, std::min(fMaxValue, value)));
+	if (archive == NULL)
+		return;
+	BMessage modification;
+	if (archive->FindMessage("_mod_msg", &modification) == B_OK)
+		fModificationMessage = new BMessage(modification);
+	const char* label;
+	if (archive->FindString("_minlbl", &label) == B_OK)
+		fMinLimitLabel = strdup(label);
+	if (archive->FindString("_maxlbl", &label) == B_OK)
+		fMaxLimitLabel = strdup(label);
+	archive->FindInt32("_sdelay", &fSnoozeAmount);
+	archive->FindInt32("_incrementvalue", &fKeyIncrementValue);
+	archive->FindInt32("_hashcount", &fHashMarkCount);
+	int16 hashes;
+	if (archive->FindInt16("_hashloc", &hashes) == B_OK)
+		fHashMarks = (hash_mark_location)hashes;
+	int32 color;
+	if (archive->FindInt32("_bcolor", &color) == B_OK)
+		fBarColor = kit::UnpackColor(color);
+	if (archive->FindInt32("_fcolor", &color) == B_OK) {
+		fFillColor = kit::UnpackColor(color);
+		fUseFillColor = true;
+	}
+	float thickness;
+	if (archive->FindFloat("_thickness", &thickness) == B_OK && thickness >= 1)
+		fBarThickness = thickness;
+}
+
 BSlider::~BSlider()
 {
 	free(fMinLimitLabel);
 	free(fMaxLimitLabel);
 	delete fModificationMessage;
+}
+
+BArchivable* BSlider::Instantiate(BMessage* archive)
+{
+	if (!validate_instantiation(archive, "BSlider"))
+		return NULL;
+	return new BSlider(archive);
+}
+
+status_t BSlider::Archive(BMessage* archive, bool deep) const
+{
+	status_t status = BControl::Archive(archive, deep);
+	if (status != B_OK)
+		return status;
+	if (fModificationMessage != NULL)
+		archive->AddMessage("_mod_msg", fModificationMessage);
+	if (fMinLimitLabel != NULL)
+		archive->AddString("_minlbl", fMinLimitLabel);
+	if (fMaxLimitLabel != NULL)
+		archive->AddString("_maxlbl", fMaxLimitLabel);
+	archive->AddInt32("_min", fMinValue);
+	archive->AddInt32("_max", fMaxValue);
+	archive->AddInt32("_sdelay", fSnoozeAmount);
+	archive->AddInt32("_incrementvalue", fKeyIncrementValue);
+	archive->AddInt32("_hashcount", fHashMarkCount);
+	archive->AddInt16("_hashloc", (int16)fHashMarks);
+	archive->AddInt16("_sstyle", (int16)fStyle);
+	archive->AddInt32("_orient", (int32)fOrientation);
+	archive->AddInt32("_bcolor", kit::PackColor(fBarColor));
+	if (fUseFillColor)
+		archive->AddInt32("_fcolor", kit::PackColor(fFillColor));
+	archive->AddFloat("_thickness", fBarThickness);
+	return B_OK;
 }
 
 void BSlider::AttachedToWindow()

@@ -18,9 +18,36 @@ BStringView::BStringView(BRect frame, const char* name, const char* text, uint32
 	BView::SetFont(&font);
 }
 
+BStringView::BStringView(BMessage* archive) : BView(archive), fText(NULL), fAlign(B_ALIGN_LEFT)
+{
+	const char* text;
+	if (archive != NULL && archive->FindString("_text", &text) == B_OK)
+		fText = strdup(text);
+	int32 align;
+	if (archive != NULL && archive->FindInt32("_align", &align) == B_OK)
+		fAlign = (alignment)align;
+}
+
 BStringView::~BStringView()
 {
 	free(fText);
+}
+
+BArchivable* BStringView::Instantiate(BMessage* archive)
+{
+	if (!validate_instantiation(archive, "BStringView"))
+		return NULL;
+	return new BStringView(archive);
+}
+
+status_t BStringView::Archive(BMessage* archive, bool deep) const
+{
+	status_t status = BView::Archive(archive, deep);
+	if (status == B_OK && fText != NULL)
+		status = archive->AddString("_text", fText);
+	if (status == B_OK)
+		status = archive->AddInt32("_align", (int32)fAlign);
+	return status;
 }
 
 void BStringView::SetText(const char* text)

@@ -125,9 +125,40 @@ BTextControl::BTextControl(BRect frame, const char* name, const char* label,
 {
 	if (label != NULL && label[0] != '\0')
 		fDivider = floorf(Bounds().Width() / 2);
+	_InitText(initialText, (flags & B_NAVIGABLE) != 0);
+}
+
+BTextControl::BTextControl(BMessage* archive)
+    : BControl(archive), fText(NULL), fModificationMessage(NULL), fLabelAlign(B_ALIGN_LEFT),
+      fDivider(0), fNavigableWhenEnabled(false)
+{
+	const char* text = NULL;
+	int32 labelAlign = B_ALIGN_LEFT, textAlign = B_ALIGN_LEFT;
+	BMessage modification;
+	if (archive != NULL) {
+		archive->FindString("_text", &text);
+		archive->FindFloat("_divide", &fDivider);
+		archive->FindInt32("_a_label", &labelAlign);
+		archive->FindInt32("_a_text", &textAlign);
+		if (archive->FindMessage("_mod_msg", &modification) == B_OK)
+			fModificationMessage = new BMessage(modification);
+	}
+	fLabelAlign = (alignment)labelAlign;
+	// The field takes over the focus and the disabled look.
+	bool disabled = !IsEnabled();
+	if (disabled)
+		BControl::SetEnabled(true);
+	_InitText(text, (Flags() & B_NAVIGABLE) != 0);
+	fText->SetAlignment((alignment)textAlign);
+	if (disabled)
+		SetEnabled(false);
+}
+
+void BTextControl::_InitText(const char* initialText, bool navigable)
+{
 	fText = new kit::TextInput(BRect(0, 0, 10, 10), this);
 	// The field, not the control, takes the keyboard focus.
-	if (flags & B_NAVIGABLE) {
+	if (navigable) {
 		BView::SetFlags(Flags() & ~B_NAVIGABLE);
 		fText->SetFlags(fText->Flags() | B_NAVIGABLE);
 	}
@@ -140,6 +171,31 @@ BTextControl::~BTextControl()
 {
 	fText->ForgetControl();
 	delete fModificationMessage;
+}
+
+BArchivable* BTextControl::Instantiate(BMessage* archive)
+{
+	if (!validate_instantiation(archive, "BTextControl"))
+		return NULL;
+	return new BTextControl(archive);
+}
+
+status_t BTextControl::Archive(BMessage* archive, bool deep) const
+{
+	// The field is part of the control, made again from these fields.
+	status_t status = BControl::Archive(archive, false);
+	if (status != B_OK)
+		return status;
+	if ((fText->Flags() & B_NAVIGABLE) != 0 || fNavigableWhenEnabled)
+		archive->ReplaceInt32("_flags", (int32)(Flags() | B_NAVIGABLE));
+	alignment textAlign = fText->Alignment();
+	archive->AddString("_text", Text());
+	archive->AddFloat("_divide", fDivider);
+	archive->AddInt32("_a_label", (int32)fLabelAlign);
+	archive->AddInt32("_a_text", (int32)textAlign);
+	if (fModificationMessage != NULL)
+		archive->AddMessage("_mod_msg", fModificationMessage);
+	return B_OK;
 }
 
 void BTextControl::LayoutTextView()

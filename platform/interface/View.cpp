@@ -976,14 +976,20 @@ void BView::PopState()
 		picture->SetLowColor(state.low);
 		picture->SetDrawingMode(state.mode);
 		picture->SetPenSize(state.penSize);
-		picture->SetFontSize(state.font.Size());
+		picture->SetFont(state.font);
 		picture->MovePenTo(state.pen);
+		picture->SetOrigin(state.origin);
+		picture->SetScale(state.scale);
+		picture->SetLineMode(state.cap, state.join, state.miterLimit);
+		picture->SetBlendingMode(state.sourceAlpha, state.alphaFunction);
 	}
 }
 
 void BView::SetOrigin(BPoint origin)
 {
 	fData->state.origin = origin;
+	if (kit::PictureData* picture = fData->Recording())
+		picture->SetOrigin(origin);
 }
 
 void BView::SetOrigin(float x, float y)
@@ -998,8 +1004,11 @@ BPoint BView::Origin() const
 
 void BView::SetScale(float scale)
 {
-	if (scale > 0)
-		fData->state.scale = scale;
+	if (scale <= 0)
+		return;
+	fData->state.scale = scale;
+	if (kit::PictureData* picture = fData->Recording())
+		picture->SetScale(scale);
 }
 
 float BView::Scale() const
@@ -1091,6 +1100,8 @@ void BView::SetBlendingMode(source_alpha srcAlpha, alpha_function alphaFunc)
 {
 	fData->state.sourceAlpha = srcAlpha;
 	fData->state.alphaFunction = alphaFunc;
+	if (kit::PictureData* picture = fData->Recording())
+		picture->SetBlendingMode(srcAlpha, alphaFunc);
 }
 
 void BView::GetBlendingMode(source_alpha* srcAlpha, alpha_function* alphaFunc) const
@@ -1140,6 +1151,8 @@ void BView::SetLineMode(cap_mode lineCap, join_mode lineJoin, float miterLimit)
 	fData->state.cap = lineCap;
 	fData->state.join = lineJoin;
 	fData->state.miterLimit = miterLimit;
+	if (kit::PictureData* picture = fData->Recording())
+		picture->SetLineMode(lineCap, lineJoin, miterLimit);
 }
 
 join_mode BView::LineJoinMode() const
@@ -1166,9 +1179,8 @@ void BView::SetFont(const BFont* font, uint32 mask)
 		own = *font;
 	else
 		kit::CopyFontParts(*font, mask, &own);
-	if ((mask & B_FONT_SIZE) != 0)
-		if (kit::PictureData* picture = fData->Recording())
-			picture->SetFontSize(own.Size());
+	if (kit::PictureData* picture = fData->Recording())
+		picture->SetFont(own);
 }
 
 void BView::GetFont(BFont* font) const

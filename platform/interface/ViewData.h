@@ -9,6 +9,8 @@
 #include <Region.h>
 #include <View.h>
 
+#include <cairo.h>
+
 #include <memory>
 #include <vector>
 
@@ -18,6 +20,23 @@ namespace kit {
 
 class PictureData;
 class WindowData;
+
+// What ClipToPicture keeps drawing out of: an A8 mask, 255 where drawing is
+// kept out, over a rectangle of view pixels, and whether it keeps drawing out
+// of everything outside that rectangle too.
+struct PictureClip {
+	PictureClip(cairo_surface_t* mask, clipping_rect rect, bool outsideKept)
+	    : mask(mask), rect(rect), outsideKept(outsideKept)
+	{
+	}
+	~PictureClip() { cairo_surface_destroy(mask); }
+	PictureClip(const PictureClip&) = delete;
+	PictureClip& operator=(const PictureClip&) = delete;
+
+	cairo_surface_t* mask;
+	clipping_rect rect;
+	bool outsideKept;
+};
 
 struct DrawState {
 	rgb_color high = {0, 0, 0, 255};
@@ -36,6 +55,7 @@ struct DrawState {
 	bool fontAliasing = false;
 	bool clipped = false;
 	BRegion clip; // in view coordinates
+	std::shared_ptr<const PictureClip> pictureClip;
 };
 
 struct LineArrayEntry {
@@ -106,6 +126,10 @@ private:
 int32 PixelOf(double coordinate);
 clipping_rect PixelRect(BRect rect);
 BRect ToBRect(const clipping_rect& rect);
+
+// A colour as archives keep it (one int32), and back.
+int32 PackColor(rgb_color color);
+rgb_color UnpackColor(int32 packed);
 
 // Walks the tree below a view (pre-order, the view itself first).
 template <typename Function>

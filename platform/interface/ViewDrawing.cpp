@@ -177,6 +177,8 @@ void WindowData::Forget(BView* view)
 	}
 	if (lastMouseView == view)
 		lastMouseView = nullptr;
+	if (dragView == view)
+		dragView = nullptr;
 	if ((void*)defaultButtonObject == (void*)view)
 		defaultButtonObject = nullptr;
 	frameEvents.erase(
@@ -246,6 +248,13 @@ public:
 		const kit::DrawState& state = fData->state;
 		if (fOwner->inUpdate)
 			fClip.IntersectWith(&fOwner->updateClip);
+		const kit::PictureClip* pictureClip = state.pictureClip.get();
+		if (pictureClip != nullptr && pictureClip->outsideKept) {
+			BRegion inside;
+			inside.Set(pictureClip->rect);
+			inside.OffsetBy(fWindowX, fWindowY);
+			fClip.IntersectWith(&inside);
+		}
 		if (fClip.CountRects() == 0)
 			return;
 		fOwner->SettleScroll();
@@ -254,6 +263,8 @@ public:
 		fOwner->BeginDraw();
 		fCairo = cairo_create(surface);
 		ClipTo(fCairo, fClip);
+		if (pictureClip != nullptr)
+			_KeepPixels(surface, *pictureClip);
 		cairo_set_antialias(fCairo, CAIRO_ANTIALIAS_NONE);
 		fScale = state.scale;
 		fOriginX = offset.x + state.origin.x * 1.0f;
@@ -269,6 +280,8 @@ public:
 			return;
 		}
 		cairo_destroy(fCairo);
+		if (fKept != nullptr)
+			_RestoreKeptPixels();
 		clipping_rect frame = fClip.FrameInt();
 		clipping_rect drawn = {std::max(frame.left, fDrawn.left), std::max(frame.top, fDrawn.top),
 		                       std::min(frame.right, fDrawn.right),
@@ -390,6 +403,46 @@ private:
 		fScale = state.scale;
 		fOriginX = offset.x + state.origin.x;
 		fOriginY = offset.y + state.origin.y;
+	}
+
+	// Copies the pixels a picture clip keeps drawing out of, to put them
+	// back when the call is done.
+	void _KeepPixels(cairo_surface_t* target, const kit::PictureClip& clip)
+	{
+		clipping_rect frame = fClip.FrameInt();
+		int32 left = std::max(frame.left, clip.rect.left + fWindowX);
+		int32 top = std::max(frame.top, clip.rect.top + fWindowY);
+		int32 right = std::min(frame.right, clip.rect.right + fWindowX);
+		int32 bottom = std::min(frame.bottom, clip.rect.bottom + fWindowY);
+		if (right < left || bottom < top)
+			return;
+		cairo_surface_flush(target);
+		fKept = cairo_surface_create_similar_image(target, cairo_image_surface_get_format(target),
+		                                           right - left + 1, bottom - top + 1);
+		cairo_t* cr = cairo_create(fKept);
+		cairo_set_source_surface(cr, target, -left, -top);
+		cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+		cairo_paint(cr);
+		cairo_destroy(cr);
+		fKeptX = left;
+		fKeptY = top;
+		fKeptMask = clip.mask;
+		fKeptMaskX = clip.rect.left + fWindowX;
+		fKeptMaskY = clip.rect.top + fWindowY;
+	}
+
+	void _RestoreKeptPixels()
+	{
+		cairo_t* cr = cairo_create(fOwner->TargetSurface());
+		ClipTo(cr, fClip);
+		cairo_rectangle(cr, fKeptX, fKeptY, cairo_image_surface_get_width(fKept),
+		                cairo_image_surface_get_height(fKept));
+		cairo_clip(cr);
+		cairo_set_source_surface(cr, fKept, fKeptX, fKeptY);
+		cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+		cairo_mask_surface(cr, fKeptMask, fKeptMaskX, fKeptMaskY);
+		cairo_destroy(cr);
+		cairo_surface_destroy(fKept);
 	}
 
 	void _Emit(bool stroke, bool text)
@@ -595,6 +648,10 @@ private:
 	int fGlyphCount = 0;
 	cairo_surface_t* fMask = nullptr;
 	int32 fMaskX = 0, fMaskY = 0;
+	cairo_surface_t* fKept = nullptr;
+	int32 fKeptX = 0, fKeptY = 0;
+	cairo_surface_t* fKeptMask = nullptr;
+	int32 fKeptMaskX = 0, fKeptMaskY = 0;
 };
 
 // The path of a rectangle covering its edges.
@@ -828,11 +885,16 @@ bool Recorded(ViewData* data, const pattern& p, Record record)
 	if (picture == nullptr)
 		return false;
 	bool low = memcmp(&p, &B_SOLID_LOW, sizeof(pattern)) == 0;
+	bool solid = low || memcmp(&p, &B_SOLID_HIGH, sizeof(pattern)) == 0;
 	if (low)
 		picture->SetHighColor(data->state.low);
+	if (!solid)
+		picture->SetPattern(p);
 	record(picture);
 	if (low)
 		picture->SetHighColor(data->state.high);
+	if (!solid)
+		picture->SetPattern(B_SOLID_HIGH);
 	return true;
 }
 
@@ -1276,7 +1338,7 @@ void BView::DrawString(const char* string, int32 length, BPoint location, escape
 	length = (int32)strnlen(string, (size_t)length);
 	const BFont& font = fData->state.font;
 	if (Recorded(fData, B_SOLID_HIGH, [&](kit::PictureData* picture) {
-		    picture->DrawString(string, length, location);
+		    picture->DrawString(string, length, location, delta);
 	    })) {
 		fData->state.pen = location + BPoint(font.StringWidth(string, length), 0);
 		return;
@@ -1516,6 +1578,104 @@ void BView::DrawPictureAsync(const BPicture* picture, BPoint where)
 	DrawPicture(picture, where);
 }
 
+namespace {
+
+typedef std::shared_ptr<const kit::PictureClip> PictureClipRef;
+
+// What a picture drawn at where in the view's state keeps drawing out of,
+// over the view's bounds: where it paints nothing, or (inverse) where it paints.
+PictureClipRef RasterisePicture(BView* view, const BPicture* picture, BPoint where, bool inverse)
+{
+	clipping_rect rect = kit::PixelRect(view->Bounds());
+	int32 width = rect.right - rect.left + 1, height = rect.bottom - rect.top + 1;
+	if (width <= 0 || height <= 0 || (double)width * height > 64e6)
+		return nullptr;
+	BBitmap canvas(BRect(0, 0, width - 1, height - 1), B_RGBA32, true);
+	if (canvas.InitCheck() != B_OK)
+		return nullptr;
+	BView* painter = new BView(canvas.Bounds(), "clip", B_FOLLOW_NONE, 0);
+	canvas.AddChild(painter);
+	canvas.Lock();
+	kit::DrawState& state = ViewData::Of(painter)->state;
+	state = ViewData::Of(view)->state;
+	state.origin -= BPoint(rect.left, rect.top);
+	state.clipped = false;
+	state.clip.MakeEmpty();
+	state.pictureClip = nullptr;
+	painter->DrawPicture(picture, where);
+	painter->Sync();
+	canvas.Unlock();
+
+	cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+	uint8* out = cairo_image_surface_get_data(mask);
+	int32 stride = cairo_image_surface_get_stride(mask);
+	const uint8* bits = (const uint8*)canvas.Bits();
+	for (int32 y = 0; y < height; y++) {
+		const uint8* row = bits + (size_t)y * canvas.BytesPerRow();
+		for (int32 x = 0; x < width; x++) {
+			uint8 alpha = row[x * 4 + 3];
+			out[(size_t)y * stride + x] = inverse ? alpha : 255 - alpha;
+		}
+	}
+	cairo_surface_mark_dirty(mask);
+	return std::make_shared<kit::PictureClip>(mask, rect, !inverse);
+}
+
+// Both clips at once: a pixel is kept out when either keeps it out.
+PictureClipRef CombineClips(const kit::PictureClip& a, const kit::PictureClip& b)
+{
+	clipping_rect rect = {std::min(a.rect.left, b.rect.left), std::min(a.rect.top, b.rect.top),
+	                      std::max(a.rect.right, b.rect.right),
+	                      std::max(a.rect.bottom, b.rect.bottom)};
+	int32 width = rect.right - rect.left + 1, height = rect.bottom - rect.top + 1;
+	cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+	cairo_t* cr = cairo_create(mask);
+	for (const kit::PictureClip* clip : {&a, &b}) {
+		double x = clip->rect.left - rect.left, y = clip->rect.top - rect.top;
+		if (clip->outsideKept) {
+			cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+			cairo_rectangle(cr, 0, 0, width, height);
+			cairo_rectangle(cr, x, y, clip->rect.right - clip->rect.left + 1,
+			                clip->rect.bottom - clip->rect.top + 1);
+			cairo_set_source_rgba(cr, 0, 0, 0, 1);
+			cairo_fill(cr);
+		}
+		cairo_set_source_surface(cr, clip->mask, x, y);
+		cairo_paint(cr);
+	}
+	cairo_destroy(cr);
+	return std::make_shared<kit::PictureClip>(mask, rect, a.outsideKept || b.outsideKept);
+}
+
+void ClipToPictureOf(BView* view, BPicture* picture, BPoint where, bool inverse)
+{
+	if (picture == NULL)
+		return;
+	ViewData* data = ViewData::Of(view);
+	if (kit::PictureData* recording = data->Recording()) {
+		recording->ClipToPicture(*kit::PictureData::Of(picture), where, inverse);
+		return;
+	}
+	PictureClipRef clip = RasterisePicture(view, picture, where, inverse);
+	if (clip == nullptr)
+		return;
+	if (data->state.pictureClip != nullptr)
+		clip = CombineClips(*data->state.pictureClip, *clip);
+	data->state.pictureClip = clip;
+}
+
+} // namespace
+
+void BView::ClipToPicture(BPicture* picture, BPoint where, bool sync)
+{
+	ClipToPictureOf(this, picture, where, false);
+}
+
+void BView::ClipToInversePicture(BPicture* picture, BPoint where, bool sync)
+{
+	ClipToPictureOf(this, picture, where, true);
+}
+
 // #pragma mark - shapes
 
 namespace {
@@ -1574,10 +1734,13 @@ private:
 	Painter& fPainter;
 };
 
-// Pictures keep no shapes: a shape drawn while recording is left out.
 void DrawShapePath(BView* view, BShape* shape, const pattern& p, bool fill)
 {
-	if (shape == NULL || Recording(ViewData::Of(view)))
+	if (shape == NULL)
+		return;
+	if (Recorded(ViewData::Of(view), p, [&](kit::PictureData* picture) {
+		    picture->Shape(fill ? kit::PictureOp::kFillShape : kit::PictureOp::kStrokeShape, shape);
+	    }))
 		return;
 	Painter painter(view);
 	if (!painter.Ok())

@@ -8,6 +8,7 @@
 #include <View.h>
 
 #include "platform/interface/CursorAccess.h"
+#include "platform/interface/DragSession.h"
 #include "platform/interface/ViewData.h"
 #include "platform/interface/WindowData.h"
 #include "platform/interface/WindowList.h"
@@ -505,6 +506,9 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 		case kit::kMsgFrameEvents:
 			_FrameEvents();
 			break;
+		case kit::kMsgDragEvent:
+			kit::DragSession::Deliver(this, message);
+			break;
 		case kit::kMsgTestSync: {
 			// Answered once the updates and frame events it finds are done too.
 			void* pointer = NULL;
@@ -695,6 +699,8 @@ void BWindow::_Mouse(BMessage* message)
 	int32 buttons = 0;
 	message->FindInt32("buttons", &buttons);
 	fData->lastWhere = where;
+	if (kit::DragSession::Track(this, message))
+		return;
 
 	BView* top = fData->top;
 	bool exited = false;

@@ -21,7 +21,12 @@ class BBitmap;
 namespace kit {
 
 // Private message codes of windows.
-enum { kMsgUpdate = '_UPD', kMsgFrameEvents = '_FEV', kMsgTestSync = '_TSY' };
+enum {
+	kMsgUpdate = '_UPD',
+	kMsgFrameEvents = '_FEV',
+	kMsgTestSync = '_TSY',
+	kMsgDragEvent = '_DRG' // a dragged message passing over or dropped on the window
+};
 
 class WindowSink;
 class PulseThread;
@@ -78,6 +83,9 @@ public:
 	float minWidth = 0, maxWidth = 32768, minHeight = 0, maxHeight = 32768;
 	int32 showLevel = 1;
 	bool minimized = false;
+	// Quit by the object that owns it (a file panel's window): quitting the
+	// application does not ask it, its owner quits it.
+	bool quitByOwner = false;
 	bool active = false;
 	bool everShown = false;
 
@@ -101,6 +109,7 @@ public:
 
 	BView* focus = nullptr;
 	BView* lastMouseView = nullptr;
+	BView* dragView = nullptr;              // under a dragged message
 	BButton* defaultButtonObject = nullptr; // a view of this window
 	BMenuBar* keyMenuBar = nullptr;
 	std::vector<Shortcut> shortcuts;

@@ -1,4 +1,5 @@
 #include "platform/interface/WindowList.h"
+#include "platform/interface/WindowData.h"
 
 #include <Window.h>
 
@@ -56,6 +57,10 @@ bool QuitAllWindows(bool force)
 			continue;
 		if (!StillThere(window)) {
 			lock->locker.Unlock();
+			continue;
+		}
+		if (!force && WindowData::Of(window)->quitByOwner) {
+			window->Unlock();
 			continue;
 		}
 		if (!force && !window->QuitRequested()) {
@@ -127,6 +132,28 @@ void UnregisterWindow(BWindow* window)
 {
 	std::lock_guard<std::mutex> guard(sWindowsLock);
 	sWindows.erase(std::remove(sWindows.begin(), sWindows.end(), window), sWindows.end());
+}
+
+BMessenger WindowAtScreenPoint(BPoint where, bigtime_t timeout)
+{
+	// As QuitAllWindows: a window's lock keeps it from going away meanwhile.
+	std::vector<std::pair<BWindow*, std::shared_ptr<LooperLock>>> windows;
+	{
+		std::lock_guard<std::mutex> guard(sWindowsLock);
+		for (BWindow* window : sWindows)
+			windows.emplace_back(window, BLooper::Private(window).Lock());
+	}
+	BMessenger found;
+	for (auto& [window, lock] : windows) {
+		if (lock->Acquire(timeout) != B_OK)
+			continue;
+		if (StillThere(window) && !window->IsHidden() && !window->IsMinimized() &&
+		    window->Frame().Contains(where) && (!found.IsValid() || window->IsActive())) {
+			found = BMessenger(window);
+		}
+		lock->locker.Unlock();
+	}
+	return found;
 }
 
 } // namespace kit

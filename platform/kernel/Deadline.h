@@ -3,6 +3,8 @@
 
 #include <OS.h>
 
+#include "platform/kernel/KillPoint.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -48,6 +50,18 @@ public:
 			condition.wait_for(lock, std::chrono::microseconds(left));
 		}
 		return true;
+	}
+
+	// As above, also ending early (false) once the calling thread is killed.
+	template <typename Predicate>
+	bool Wait(std::condition_variable_any& condition, std::unique_lock<std::mutex>& lock,
+	          Predicate predicate) const
+	{
+		std::stop_token token = current_stop_token();
+		if (fForever)
+			return condition.wait(lock, token, predicate);
+		std::chrono::steady_clock::time_point at{std::chrono::microseconds(fAt)};
+		return condition.wait_until(lock, token, at, predicate);
 	}
 
 private:

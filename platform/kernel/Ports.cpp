@@ -25,7 +25,7 @@ struct Record {
 
 struct Port {
 	std::mutex lock;
-	std::condition_variable changed;
+	std::condition_variable_any changed;
 	std::deque<Record> records;
 	std::string name;
 	int32 capacity = 0;
@@ -49,8 +49,13 @@ status_t WaitForRecord(Port& port, std::unique_lock<std::mutex>& lock, uint32 fl
 {
 	auto ready = [&] { return port.deleted || !port.records.empty() || port.closed; };
 	kit::Deadline deadline(flags, timeout);
-	if (!deadline.Wait(port.changed, lock, ready))
+	if (!deadline.Wait(port.changed, lock, ready)) {
+		lock.unlock();
+		kit::kill_point();
+		if (kit::current_stop_token().stop_requested())
+			return B_INTERRUPTED;
 		return deadline.IsImmediate(flags, timeout) ? B_WOULD_BLOCK : B_TIMED_OUT;
+	}
 	if (port.deleted || port.records.empty())
 		return B_BAD_PORT_ID;
 	return B_OK;
@@ -107,6 +112,7 @@ ssize_t read_port_etc(port_id id, int32* code, void* buffer, size_t bufferSize, 
 {
 	if (code == NULL || (buffer == NULL && bufferSize > 0))
 		return B_BAD_VALUE;
+	kit::kill_point();
 	std::shared_ptr<Port> port = Ports().Get(id);
 	if (port == nullptr)
 		return B_BAD_PORT_ID;
@@ -131,6 +137,7 @@ ssize_t read_port(port_id port, int32* code, void* buffer, size_t bufferSize)
 
 ssize_t port_buffer_size_etc(port_id id, uint32 flags, bigtime_t timeout)
 {
+	kit::kill_point();
 	std::shared_ptr<Port> port = Ports().Get(id);
 	if (port == nullptr)
 		return B_BAD_PORT_ID;

@@ -11,7 +11,7 @@ namespace {
 
 struct Semaphore {
 	std::mutex lock;
-	std::condition_variable changed;
+	std::condition_variable_any changed;
 	int32 count = 0;
 	int32 waiting = 0;
 	bool deleted = false;
@@ -56,6 +56,7 @@ status_t acquire_sem_etc(sem_id id, int32 count, uint32 flags, bigtime_t timeout
 {
 	if (count < 1)
 		return B_BAD_VALUE;
+	kit::kill_point();
 	std::shared_ptr<Semaphore> sem = Semaphores().Get(id);
 	if (sem == nullptr)
 		return B_BAD_SEM_ID;
@@ -67,8 +68,13 @@ status_t acquire_sem_etc(sem_id id, int32 count, uint32 flags, bigtime_t timeout
 	sem->waiting--;
 	if (sem->deleted)
 		return B_BAD_SEM_ID;
-	if (!ready)
+	if (!ready) {
+		lock.unlock();
+		kit::kill_point();
+		if (kit::current_stop_token().stop_requested())
+			return B_INTERRUPTED;
 		return deadline.IsImmediate(flags, timeout) ? B_WOULD_BLOCK : B_TIMED_OUT;
+	}
 	sem->count -= count;
 	return B_OK;
 }

@@ -1,8 +1,10 @@
 // Kernel threads on pthreads. Thread ids are Linux thread ids, so they can be
-// signalled; a spawned thread waits for resume_thread before it runs.
+// signalled; a spawned thread waits for resume_thread before it runs. Killing
+// and suspending are kept by the thread itself at its kill points.
 #include <OS.h>
 
 #include "platform/kernel/Deadline.h"
+#include "platform/kernel/KillPoint.h"
 
 #include <errno.h>
 #include <pthread.h>
@@ -13,10 +15,14 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <deque>
+#include <exception>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,7 +30,7 @@ enum class ThreadState { kCreated, kRunning, kFinished };
 
 struct Thread {
 	std::mutex lock;
-	std::condition_variable changed;
+	std::condition_variable_any changed;
 	ThreadState state = ThreadState::kCreated;
 	bool resumed = false;
 	thread_id id = -1;
@@ -34,11 +40,35 @@ struct Thread {
 	void* data = nullptr;
 	status_t exitValue = B_OK;
 	pthread_t handle{};
-	bool killed = false;
+	std::atomic<bool> killed{false};
+	std::atomic<bool> suspended{false};
+	std::stop_source stop;
 };
 
 thread_local thread_id sCurrentID = -1;
 thread_local Thread* sCurrentThread = nullptr;
+
+// What on_exit_thread asked to run as the thread ends, last added first.
+class ExitCallbacks {
+public:
+	~ExitCallbacks() { Run(); }
+
+	void Add(void (*callback)(void*), void* data) { fCallbacks.emplace_back(callback, data); }
+
+	void Run()
+	{
+		while (!fCallbacks.empty()) {
+			auto [callback, data] = fCallbacks.back();
+			fCallbacks.pop_back();
+			callback(data);
+		}
+	}
+
+private:
+	std::vector<std::pair<void (*)(void*), void*>> fCallbacks;
+};
+
+thread_local ExitCallbacks sExitCallbacks;
 
 class ThreadTable {
 public:
@@ -109,6 +139,7 @@ struct FinishGuard {
 
 	~FinishGuard()
 	{
+		sExitCallbacks.Run();
 		{
 			std::lock_guard<std::mutex> guard(thread->lock);
 			thread->state = ThreadState::kFinished;
@@ -135,15 +166,16 @@ void* ThreadEntry(void* argument)
 		thread->state = ThreadState::kRunning;
 	}
 	FinishGuard finish{thread};
-	{
-		// Killed before it ran: it ends at once.
-		std::lock_guard<std::mutex> guard(thread->lock);
-		if (thread->killed)
-			return nullptr;
+	// Killed before it ran: it ends at once.
+	if (thread->killed)
+		return nullptr;
+	status_t result = B_INTERRUPTED;
+	try {
+		result = thread->function(thread->data);
+	} catch (const kit::ThreadKilled&) {
 	}
-	status_t result = thread->function(thread->data);
 	std::lock_guard<std::mutex> guard(thread->lock);
-	thread->exitValue = result;
+	thread->exitValue = thread->killed ? B_INTERRUPTED : result;
 	return nullptr;
 }
 
@@ -153,6 +185,24 @@ void SetSystemName(pthread_t handle, const std::string& name)
 }
 
 } // namespace
+
+std::stop_token kit::current_stop_token()
+{
+	return sCurrentThread != nullptr ? sCurrentThread->stop.get_token() : std::stop_token();
+}
+
+void kit::kill_point()
+{
+	Thread* thread = sCurrentThread;
+	if (thread == nullptr)
+		return;
+	if (thread->suspended) {
+		std::unique_lock<std::mutex> lock(thread->lock);
+		thread->changed.wait(lock, [&] { return !thread->suspended || thread->killed; });
+	}
+	if (thread->killed && std::uncaught_exceptions() == 0)
+		throw ThreadKilled();
+}
 
 thread_id spawn_thread(thread_func function, const char* name, int32 priority, void* data)
 {
@@ -196,11 +246,32 @@ status_t resume_thread(thread_id id)
 		return B_BAD_THREAD_ID;
 	{
 		std::lock_guard<std::mutex> guard(thread->lock);
-		if (thread->resumed)
+		if (thread->state == ThreadState::kFinished)
+			return B_BAD_THREAD_ID;
+		if (thread->resumed && !thread->suspended)
 			return B_BAD_THREAD_STATE;
 		thread->resumed = true;
+		thread->suspended = false;
 	}
 	thread->changed.notify_all();
+	return B_OK;
+}
+
+status_t suspend_thread(thread_id id)
+{
+	std::shared_ptr<Thread> thread = Threads().Get(id);
+	if (thread == nullptr)
+		return B_BAD_THREAD_ID;
+	{
+		std::lock_guard<std::mutex> guard(thread->lock);
+		if (thread->state == ThreadState::kFinished)
+			return B_BAD_THREAD_ID;
+		// A thread that has not been resumed yet is suspended already.
+		if (thread->resumed)
+			thread->suspended = true;
+	}
+	if (id == CurrentID())
+		kit::kill_point();
 	return B_OK;
 }
 
@@ -211,12 +282,20 @@ status_t wait_for_thread(thread_id id, status_t* returnValue)
 		return B_BAD_THREAD_ID;
 	if (id == CurrentID())
 		return B_BAD_THREAD_ID;
+	kit::kill_point();
 	std::unique_lock<std::mutex> lock(thread->lock);
-	if (!thread->resumed) {
+	if (!thread->resumed || thread->suspended) {
 		thread->resumed = true;
+		thread->suspended = false;
 		thread->changed.notify_all();
 	}
-	thread->changed.wait(lock, [&] { return thread->state == ThreadState::kFinished; });
+	bool finished = thread->changed.wait(lock, kit::current_stop_token(),
+	                                     [&] { return thread->state == ThreadState::kFinished; });
+	if (!finished) {
+		lock.unlock();
+		kit::kill_point();
+		return B_INTERRUPTED;
+	}
 	if (returnValue != NULL)
 		*returnValue = thread->exitValue;
 	lock.unlock();
@@ -237,26 +316,36 @@ void exit_thread(status_t status)
 	pthread_exit(nullptr);
 }
 
+// A running thread ends at its next kill point (sleeping, reading a port,
+// waiting for a semaphore or a thread, or while suspended); its destructors
+// run as it unwinds. A thread that makes no such call runs on.
 status_t kill_thread(thread_id id)
 {
-	if (id == CurrentID())
+	if (id == CurrentID() && sCurrentThread == nullptr)
 		exit_thread(B_INTERRUPTED);
 	std::shared_ptr<Thread> thread = Threads().Get(id);
 	if (thread == nullptr)
 		return B_BAD_THREAD_ID;
-	std::unique_lock<std::mutex> lock(thread->lock);
-	if (thread->state == ThreadState::kFinished)
-		return B_BAD_THREAD_ID;
-	thread->killed = true;
-	thread->exitValue = B_INTERRUPTED;
-	if (thread->state == ThreadState::kCreated) {
+	{
+		std::lock_guard<std::mutex> guard(thread->lock);
+		if (thread->state == ThreadState::kFinished)
+			return B_BAD_THREAD_ID;
+		thread->killed = true;
+		thread->exitValue = B_INTERRUPTED;
 		thread->resumed = true;
-		thread->changed.notify_all();
-		return B_OK;
 	}
-	// A running thread ends at its next waiting point (sleeping, reading,
-	// waiting for a semaphore or port); its destructors run as it unwinds.
-	pthread_cancel(thread->handle);
+	thread->changed.notify_all();
+	thread->stop.request_stop();
+	if (id == CurrentID())
+		kit::kill_point();
+	return B_OK;
+}
+
+status_t on_exit_thread(void (*callback)(void*), void* data)
+{
+	if (callback == NULL)
+		return B_BAD_VALUE;
+	sExitCallbacks.Add(callback, data);
 	return B_OK;
 }
 
@@ -307,8 +396,9 @@ status_t get_thread_info(thread_id id, thread_info* info)
 			return B_BAD_THREAD_ID;
 		snprintf(info->name, sizeof(info->name), "%s", thread->name.c_str());
 		info->priority = thread->priority;
-		info->state =
-		    thread->state == ThreadState::kCreated ? B_THREAD_SUSPENDED : B_THREAD_RUNNING;
+		info->state = thread->state == ThreadState::kCreated || thread->suspended
+		                  ? B_THREAD_SUSPENDED
+		                  : B_THREAD_RUNNING;
 		return B_OK;
 	}
 	// Threads of the process that the kit did not start (the main thread).

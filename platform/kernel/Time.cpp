@@ -1,7 +1,13 @@
 #include <OS.h>
 
+#include "platform/kernel/KillPoint.h"
+
 #include <errno.h>
 #include <time.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -34,14 +40,34 @@ nanotime_t system_time_nsecs(void)
 	return nanotime_t(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// Sleeps until the time; a kit thread wakes early when it is killed.
+static status_t SleepUntil(bigtime_t time, bool canInterrupt)
+{
+	kit::kill_point();
+	std::stop_token token = kit::current_stop_token();
+	if (token.stop_possible()) {
+		std::mutex mutex;
+		std::condition_variable_any never;
+		std::unique_lock<std::mutex> lock(mutex);
+		std::chrono::steady_clock::time_point at{std::chrono::microseconds(time)};
+		never.wait_until(lock, token, at, [] { return false; });
+		lock.unlock();
+		kit::kill_point();
+		return token.stop_requested() ? B_INTERRUPTED : B_OK;
+	}
+	timespec until = ToTimespec(time < 0 ? 0 : time);
+	while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, NULL) == EINTR) {
+		if (canInterrupt)
+			return B_INTERRUPTED;
+	}
+	return B_OK;
+}
+
 status_t snooze_until(bigtime_t time, int timeBase)
 {
 	if (timeBase != B_SYSTEM_TIMEBASE)
 		return B_BAD_VALUE;
-	timespec until = ToTimespec(time < 0 ? 0 : time);
-	while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, NULL) == EINTR) {
-	}
-	return B_OK;
+	return SleepUntil(time, false);
 }
 
 status_t snooze_etc(bigtime_t amount, int timeBase, uint32 flags)
@@ -50,14 +76,7 @@ status_t snooze_etc(bigtime_t amount, int timeBase, uint32 flags)
 		return B_BAD_VALUE;
 	if (amount <= 0)
 		return B_OK;
-	timespec until = ToTimespec(system_time() + amount);
-	while (true) {
-		int result = clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, NULL);
-		if (result != EINTR)
-			return B_OK;
-		if ((flags & B_CAN_INTERRUPT) != 0)
-			return B_INTERRUPTED;
-	}
+	return SleepUntil(system_time() + amount, (flags & B_CAN_INTERRUPT) != 0);
 }
 
 status_t snooze(bigtime_t amount)

@@ -39,6 +39,11 @@ static std::string xdg_folder(const char* variable, const char* fallback)
 	return join_path(home_folder(), fallback);
 }
 
+std::string xdg_data_home()
+{
+	return xdg_folder("XDG_DATA_HOME", ".local/share");
+}
+
 static bool is_folder(const std::string& path)
 {
 	struct stat st;

@@ -7,7 +7,10 @@
 
 #include <string.h>
 
+#include <vector>
+
 static const char kPreferredAppAttr[] = "BEOS:PREF_APP";
+static const char kVectorIconAttr[] = "BEOS:ICON";
 
 BNodeInfo::BNodeInfo() : fNode(NULL), fStatus(B_NO_INIT) {}
 
@@ -100,5 +103,40 @@ status_t BNodeInfo::SetPreferredApp(const char* signature, app_verb verb)
 		return B_BAD_VALUE;
 	ssize_t written = fNode->WriteAttr(kPreferredAppAttr, B_MIME_STRING_TYPE, 0, signature,
 	                                   strlen(signature) + 1);
+	return written < 0 ? (status_t)written : B_OK;
+}
+
+status_t BNodeInfo::GetIcon(uint8** data, size_t* size, type_code* type) const
+{
+	if (data == NULL || size == NULL || type == NULL)
+		return B_BAD_VALUE;
+	if (fStatus != B_OK)
+		return fStatus;
+	attr_info info;
+	status_t status = fNode->GetAttrInfo(kVectorIconAttr, &info);
+	if (status != B_OK)
+		return status;
+	std::vector<uint8> bytes((size_t)info.size);
+	ssize_t got = fNode->ReadAttr(kVectorIconAttr, info.type, 0, bytes.data(), bytes.size());
+	if (got < 0)
+		return (status_t)got;
+	*data = new uint8[got > 0 ? got : 1];
+	memcpy(*data, bytes.data(), got);
+	*size = (size_t)got;
+	*type = info.type;
+	return B_OK;
+}
+
+status_t BNodeInfo::SetIcon(const uint8* data, size_t size)
+{
+	if (fStatus != B_OK)
+		return fStatus;
+	if (data == NULL) {
+		if (size > 0)
+			return B_BAD_VALUE;
+		status_t status = fNode->RemoveAttr(kVectorIconAttr);
+		return status == B_ENTRY_NOT_FOUND ? B_OK : status;
+	}
+	ssize_t written = fNode->WriteAttr(kVectorIconAttr, B_VECTOR_ICON_TYPE, 0, data, size);
 	return written < 0 ? (status_t)written : B_OK;
 }

@@ -9,6 +9,9 @@ namespace kit {
 // The user's home folder ($HOME, else the password database).
 std::string home_folder();
 
+// $XDG_DATA_HOME, else ~/.local/share.
+std::string xdg_data_home();
+
 // The SDK's root (holding etc/makefile-engine, include/, lib/ and bin/),
 // found beside the binary holding the kits; empty when there is none.
 std::string develop_folder();

@@ -1,4 +1,5 @@
 #include "platform/tracker/FilePanelWindow.h"
+#include "platform/interface/WindowData.h"
 
 #include <Alert.h>
 #include <Application.h>
@@ -261,6 +262,7 @@ FilePanelWindow::FilePanelWindow(BFilePanel* panel, file_panel_mode mode, BMesse
       fMessage(message), fFilter(filter), fFlavors(nodeFlavors),
       fMultiple(multiple && mode == B_OPEN_PANEL), fModal(modal), fHideWhenDone(hideWhenDone)
 {
+	WindowData::Of(this)->quitByOwner = true;
 	SetSizeLimits(420, 30000, 260, 30000);
 	BuildViews();
 	std::string start;
@@ -469,8 +471,13 @@ void FilePanelWindow::ReadDirectory(const std::string& selectName)
 		if (info.InitCheck() != B_OK || info.GetType(mime) != B_OK)
 			strcpy(mime,
 			       isDirectory ? "application/x-vnd.Be-directory" : "application/octet-stream");
-		if (fFilter != nullptr && !fFilter->Filter(&ref, &node, &st, mime))
-			continue;
+		if (fFilter != nullptr) {
+			struct stat_beos filtered;
+			static_cast<struct stat&>(filtered) = st;
+			filtered.st_crtime = st.st_ctime;
+			if (!fFilter->Filter(&ref, &node, &filtered, mime))
+				continue;
+		}
 		PanelItem* item = new PanelItem(ref, st, isDirectory, link, mime);
 		if (fMode == B_OPEN_PANEL) {
 			if (link)

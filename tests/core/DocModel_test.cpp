@@ -5,6 +5,7 @@
 #include "core/ntree.h"
 #include "tests/core/TreeCheck.h"
 
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -38,11 +39,13 @@ struct History {
 	}
 };
 
-// A seed, and whether the document starts as a file read in (whose leaves
-// point into the buffers it was read into) or empty.
+// A seed, whether the document starts as a file read in (whose leaves point
+// into the buffers it was read into) or empty, and whether its leaves are
+// small (so that they split and merge often) or of the document's own size.
 struct ModelRun {
 	unsigned seed;
 	bool loaded;
+	bool small = true;
 };
 
 class DocModelTest : public harness::DocTest, public testing::WithParamInterface<ModelRun> {
@@ -55,10 +58,13 @@ protected:
 	void Handle(Buff* buff, BMessage message) { buff->MessageReceived2(&message); }
 
 	std::mt19937 fRandom{GetParam().seed};
+	std::optional<treecheck::SmallLeaves> fSmallLeaves;
 };
 
 TEST_P(DocModelTest, DocumentFollowsTheModel)
 {
+	if (GetParam().small)
+		fSmallLeaves.emplace();
 	Buff* buff = NewBuff();
 	History history;
 	std::string text;
@@ -150,6 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, DocModelTest,
                          testing::Values(ModelRun{1, false}, ModelRun{5, false},
                                          ModelRun{23, false}, ModelRun{77, false},
                                          ModelRun{404, false}, ModelRun{2, true},
-                                         ModelRun{31, true}));
+                                         ModelRun{31, true}, ModelRun{8, false, false},
+                                         ModelRun{9, true, false}));
 
 } // namespace

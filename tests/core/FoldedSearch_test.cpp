@@ -22,6 +22,15 @@ long Expected(const std::string& text, const std::string& pattern, long first, l
 	return -1;
 }
 
+long ExpectedBack(const std::string& text, const std::string& pattern, long first, long last)
+{
+	for (long c = last; c >= first; c--) {
+		if (Expected(text, pattern, c, c) == c)
+			return c;
+	}
+	return -1;
+}
+
 // A tree whose leaves were cut by inserts of the given sizes, some as small
 // as one byte, so that matches cross one or several leaf edges.
 ntree* Build(const std::string& text, std::mt19937& random, int largest)
@@ -36,8 +45,9 @@ ntree* Build(const std::string& text, std::mt19937& random, int largest)
 	return root;
 }
 
-TEST(FoldedSearchTest, FindsTheFirstMatchLikeAPlainScan)
+TEST(FoldedSearchTest, FindsTheFirstAndLastMatchLikeAPlainScan)
 {
+	treecheck::SmallLeaves small;
 	std::mt19937 random(11);
 	const char alphabet[] = "abAB\nxy";
 	for (int largest : {1, 3, 40, 64}) {
@@ -61,6 +71,10 @@ TEST(FoldedSearchTest, FindsTheFirstMatchLikeAPlainScan)
 			          Expected(text, pattern, first, last))
 			    << "pattern '" << pattern << "' in [" << first << ", " << last << "], leaves up to "
 			    << largest;
+			EXPECT_EQ(FindFoldedBack(root, pattern.data(), length, first, last),
+			          ExpectedBack(text, pattern, first, last))
+			    << "backwards: pattern '" << pattern << "' in [" << first << ", " << last
+			    << "], leaves up to " << largest;
 		}
 		FreeNodes(root);
 	}
@@ -82,6 +96,10 @@ TEST(FoldedSearchTest, IgnoresCaseOfLettersOnly)
 		EXPECT_EQ(FindFolded(root, c.pattern, length, c.first, root->length - 1 - length),
 		          c.expected)
 		    << c.pattern;
+		EXPECT_EQ(
+		    FindFoldedBack(root, c.pattern, length, c.first, c.expected < 0 ? 30 : c.expected),
+		    c.expected)
+		    << c.pattern << " backwards";
 	}
 	FreeNodes(root);
 }

@@ -12,6 +12,13 @@
 
 namespace treecheck {
 
+// Leaf sizes small enough that short texts split and merge often, for as
+// long as it lives.
+struct SmallLeaves {
+	SmallLeaves() { SetLeafSizes(96, 15); }
+	~SmallLeaves() { SetLeafSizes(LEAF_SPLIT_SIZE, SUBTREE_MERGE_SIZE); }
+};
+
 // A document's empty tree: a root holding the two-newline leaf.
 inline ntree* NewTree()
 {
@@ -72,34 +79,39 @@ inline int Walk(nnode* node, nnode* parent, bool root, int depth, Report& report
 		ndata* leaf = static_cast<ndata*>(node);
 		if (leaf->leaves != 1)
 			report.Fault(where.str() + ": leaf count of a leaf is not 1");
-		if (options.leafSizes && leaf->length > LEAF_SPLIT_SIZE)
+		if (options.leafSizes && leaf->length > LeafSplitSize())
 			report.Fault(where.str() + ": leaf longer than the split size");
 		if (leaf->capacity % 16 != 0 || leaf->capacity < leaf->length)
 			report.Fault(where.str() + ": bad capacity");
-		int lineMarkers = 0;
 		for (int i = 0; i < leaf->places->CountItems(); i++) {
 			nplace* place = MarkerAt(leaf, i);
 			if (place->leaf != leaf)
 				report.Fault(where.str() + ": marker names another leaf");
 			if (place->offset < 0 || place->offset >= leaf->length)
 				report.Fault(where.str() + ": marker offset outside the leaf");
-			if (place->kind == LINE_MARKER) {
-				lineMarkers++;
-				char c = place->offset >= 0 && place->offset < leaf->length
-				             ? leaf->text[place->offset]
-				             : 0;
-				if (c != '\n' && c != '\r')
-					report.Fault(where.str() + ": line marker not on a line end");
-				report.linePositions.push_back(place->CalcPlace());
-			}
+			if (place->kind == LINE_MARKER)
+				report.Fault(where.str() + ": a line marker on the place list");
 		}
-		if (lineMarkers != leaf->lines)
-			report.Fault(where.str() + ": leaf line count differs from its markers");
 		int lineEnds = 0;
 		for (int i = 0; i < leaf->length; i++)
 			lineEnds += leaf->text[i] == '\n' || leaf->text[i] == '\r';
-		if (lineEnds != lineMarkers)
-			report.Fault(where.str() + ": a line end without its line marker");
+		if (lineEnds != leaf->lines)
+			report.Fault(where.str() + ": leaf line count differs from its line ends");
+		// Every line marker the leaf gives out sits on a line end of its own.
+		int previous = -1;
+		for (int k = 1; k <= leaf->lines; k++) {
+			nplace* line = leaf->FindNext(LINE_MARKER, previous + 1, 1);
+			if (line == nullptr || line->leaf != leaf || line->found <= previous ||
+			    line->found != line->offset) {
+				report.Fault(where.str() + ": line marker " + std::to_string(k) + " missing");
+				break;
+			}
+			char c = leaf->text[line->offset];
+			if (c != '\n' && c != '\r')
+				report.Fault(where.str() + ": line marker not on a line end");
+			previous = line->offset;
+			report.linePositions.push_back(line->CalcPlace());
+		}
 		return 1;
 	}
 	ntree* tree = static_cast<ntree*>(node);
@@ -124,7 +136,7 @@ inline int Walk(nnode* node, nnode* parent, bool root, int depth, Report& report
 		       << " but children sum to " << length << "/" << lines << "/" << leaves;
 		report.Fault(where.str() + totals.str());
 	}
-	if (!root && tree->length <= SUBTREE_MERGE_SIZE)
+	if (!root && tree->length <= SubtreeMergeSize())
 		report.Fault(where.str() + ": small subtree not collapsed into a leaf");
 	if (options.weightRule && Unbalanced(childLeaves[0], childLeaves[1]))
 		report.Fault(where.str() + ": leaf counts break the rotation rule");

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -226,11 +227,21 @@ private:
 	bool fGrowing = true;
 };
 
-class TreeModelTest : public testing::TestWithParam<unsigned> {};
+// A seed, and whether the leaves are small (so that splits, rotations and
+// merges happen all the time) or of the document's own size.
+struct ModelRun {
+	unsigned seed;
+	bool small;
+};
+
+class TreeModelTest : public testing::TestWithParam<ModelRun> {};
 
 TEST_P(TreeModelTest, TreeFollowsThePlainText)
 {
-	TreeModel model(GetParam());
+	std::optional<treecheck::SmallLeaves> small;
+	if (GetParam().small)
+		small.emplace();
+	TreeModel model(GetParam().seed);
 	for (int step = 0; step < 4000; step++) {
 		model.Step();
 		std::string difference = model.Compare();
@@ -238,13 +249,18 @@ TEST_P(TreeModelTest, TreeFollowsThePlainText)
 			std::ostringstream recent;
 			for (const std::string& line : model.Log())
 				recent << "  " << line << "\n";
-			FAIL() << "seed " << GetParam() << ", step " << step << ":\n"
+			FAIL() << "seed " << GetParam().seed << (GetParam().small ? " (small leaves)" : "")
+			       << ", step " << step << ":\n"
 			       << difference << "last operations:\n"
 			       << recent.str();
 		}
 	}
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, TreeModelTest, testing::Values(1u, 2u, 3u, 17u, 99u, 2024u));
+INSTANTIATE_TEST_SUITE_P(Seeds, TreeModelTest,
+                         testing::Values(ModelRun{1, true}, ModelRun{2, true}, ModelRun{3, true},
+                                         ModelRun{17, true}, ModelRun{99, true},
+                                         ModelRun{2024, true}, ModelRun{5, false},
+                                         ModelRun{61, false}));
 
 } // namespace

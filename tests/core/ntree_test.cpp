@@ -96,6 +96,7 @@ protected:
 		EXPECT_TRUE(report.Ok()) << report.Text();
 	}
 
+	treecheck::SmallLeaves fSmallLeaves;
 	ntree* fRoot = nullptr;
 	std::vector<nplace*> fOwned;
 };
@@ -242,55 +243,68 @@ TEST_F(TreeTest, FetchWithANegativeStartFillsTheTail)
 	EXPECT_EQ(std::string(buf, 2), "j\n");
 }
 
-TEST_F(TreeTest, LeavesSplitAboveNinetySixCharacters)
+// At the small sizes and at the document's own: 96 and 15 split 97 characters
+// into 48 and 49 and collapse 15.
+TEST_F(TreeTest, LeavesSplitAboveTheSplitSize)
 {
-	for (int size : {96, 97, 193, 194}) {
-		SCOPED_TRACE(size);
-		ndata* leaf = Leaf(std::string(size, 'x').c_str());
-		ntree* inner = Node(leaf, Leaf(std::string(20, 'y').c_str()));
-		fRoot = Root(inner);
-		Balance(&fRoot->left, 0);
-		fRoot->Resize();
-		std::vector<ndata*> leaves;
-		treecheck::Leaves(fRoot, leaves);
-		std::vector<int> sizes;
-		for (ndata* l : leaves)
-			sizes.push_back(l->length);
-		if (size == 96)
-			EXPECT_EQ(sizes, (std::vector<int>{96, 20}));
-		else if (size == 97)
-			EXPECT_EQ(sizes, (std::vector<int>{48, 49, 20}));
-		else if (size == 193)
-			EXPECT_EQ(sizes, (std::vector<int>{96, 48, 49, 20}));
-		else
-			EXPECT_EQ(sizes, (std::vector<int>{48, 49, 48, 49, 20}));
-		EXPECT_EQ(Text(fRoot), std::string(size, 'x') + std::string(20, 'y'));
-		ExpectSound();
-		FreeNodes(fRoot);
-		fRoot = nullptr;
+	for (int limit : {96, int(LEAF_SPLIT_SIZE)}) {
+		SetLeafSizes(limit, limit * 5 / 32);
+		int half = limit / 2;
+		const struct {
+			int size;
+			std::vector<int> sizes;
+		} cases[] = {
+		    {limit, {limit, 20}},
+		    {limit + 1, {half, half + 1, 20}},
+		    {2 * limit + 1, {limit, half, half + 1, 20}},
+		    {2 * limit + 2, {half, half + 1, half, half + 1, 20}},
+		};
+		for (const auto& c : cases) {
+			SCOPED_TRACE(c.size);
+			ndata* leaf = Leaf(std::string(c.size, 'x').c_str());
+			ntree* inner = Node(leaf, Leaf(std::string(20, 'y').c_str()));
+			fRoot = Root(inner);
+			Balance(&fRoot->left, 0);
+			fRoot->Resize();
+			std::vector<ndata*> leaves;
+			treecheck::Leaves(fRoot, leaves);
+			std::vector<int> sizes;
+			for (ndata* l : leaves)
+				sizes.push_back(l->length);
+			EXPECT_EQ(sizes, c.sizes);
+			EXPECT_EQ(Text(fRoot), std::string(c.size, 'x') + std::string(20, 'y'));
+			ExpectSound();
+			FreeNodes(fRoot);
+			fRoot = nullptr;
+		}
 	}
 }
 
 TEST_F(TreeTest, SmallSubtreesCollapseIntoOneLeaf)
 {
-	for (int size : {15, 16}) {
-		SCOPED_TRACE(size);
-		std::string left(size / 2, 'a'), right(size - size / 2, 'b');
-		ntree* inner = Node(Node(Leaf(left.substr(0, 3).c_str()), Leaf(left.substr(3).c_str())),
-		                    Leaf(right.c_str()));
-		fRoot = Root(inner, Leaf("zzzzzzzzzzzzzzzzzzzz"));
-		Balance(&fRoot->left, 0);
-		fRoot->Resize();
-		EXPECT_EQ(Text(fRoot), left + right + "zzzzzzzzzzzzzzzzzzzz");
-		if (size == 15) {
-			ASSERT_FALSE(fRoot->left->branch);
-			EXPECT_EQ(fRoot->left->length, 15);
-			ExpectSound();
-		} else {
-			EXPECT_TRUE(fRoot->left->branch);
+	for (int limit : {96, int(LEAF_SPLIT_SIZE)}) {
+		SetLeafSizes(limit, limit * 5 / 32);
+		int merge = SubtreeMergeSize();
+		std::string tail(merge + 5, 'z');
+		for (int size : {merge, merge + 1}) {
+			SCOPED_TRACE(size);
+			std::string left(size / 2, 'a'), right(size - size / 2, 'b');
+			ntree* inner = Node(Node(Leaf(left.substr(0, 3).c_str()), Leaf(left.substr(3).c_str())),
+			                    Leaf(right.c_str()));
+			fRoot = Root(inner, Leaf(tail.c_str()));
+			Balance(&fRoot->left, 0);
+			fRoot->Resize();
+			EXPECT_EQ(Text(fRoot), left + right + tail);
+			if (size == merge) {
+				ASSERT_FALSE(fRoot->left->branch);
+				EXPECT_EQ(fRoot->left->length, merge);
+				ExpectSound();
+			} else {
+				EXPECT_TRUE(fRoot->left->branch);
+			}
+			FreeNodes(fRoot);
+			fRoot = nullptr;
 		}
-		FreeNodes(fRoot);
-		fRoot = nullptr;
 	}
 }
 

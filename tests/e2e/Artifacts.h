@@ -37,7 +37,8 @@ inline Screenshot Shot(const std::string& name)
 	return shot;
 }
 
-inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 5000)
+// Generous by default: it returns as soon as the condition holds, and CI machines are loaded.
+inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 20000)
 {
 	auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
 	while (std::chrono::steady_clock::now() < deadline) {

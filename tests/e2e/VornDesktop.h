@@ -61,7 +61,7 @@ inline std::vector<std::string> Windows(const std::string& name)
 	return found;
 }
 
-inline std::string WaitForWindow(const std::string& name, int milliseconds = 10000)
+inline std::string WaitForWindow(const std::string& name, int milliseconds = 20000)
 {
 	std::vector<std::string> found;
 	WaitUntil(

@@ -19,6 +19,7 @@
 
 #include "platform/interface/MenuPrivate.h"
 #include "platform/tracker/FilePanelTesting.h"
+#include "tests/e2e/Artifacts.h"
 #include "tests/e2e/XvfbSession.h"
 
 #include <gtest/gtest.h>
@@ -59,16 +60,7 @@ e2e::Screenshot Shot(const std::string& name)
 	return shot;
 }
 
-bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 5000)
-{
-	auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-	while (std::chrono::steady_clock::now() < deadline) {
-		if (condition())
-			return true;
-		std::this_thread::sleep_for(std::chrono::milliseconds(20));
-	}
-	return condition();
-}
+using e2e::WaitUntil;
 
 void Pause()
 {

@@ -2,20 +2,14 @@
 // includes, <Be.h>, an .rdef, makefiles including the engine by each of its
 // spellings) built with the SDK's make command and run on a real X display.
 // Screenshots are kept in the build folder under e2e-artifacts/ as sdk_*.png.
-#include "project/Process.h"
-#include "tests/e2e/Artifacts.h"
-#include "tests/e2e/Windows.h"
+#include "tests/e2e/SdkProgram.h"
 
 #include <File.h>
 #include <Resources.h>
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
-#include <filesystem>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -26,67 +20,32 @@ using e2e::Shot;
 
 class SdkSamples : public ::testing::Test {
 protected:
-	void SetUp() override
-	{
-		ASSERT_TRUE(Session().Ok());
-		unsetenv("MAKEFLAGS");
-		unsetenv("MAKELEVEL");
-	}
-
-	void TearDown() override
-	{
-		if (fProgram > 0) {
-			kill(fProgram, SIGTERM);
-			WaitProcess(fProgram);
-		}
-	}
+	void SetUp() override { ASSERT_TRUE(Session().Ok()); }
 
 	// Copies the sample, builds it with bemake and answers its executable.
 	std::string Build(const std::string& sample)
 	{
-		std::string source = std::string(VORN_SOURCE_DIR) + "/tests/e2e/sdk_samples/" + sample;
-		fFolder = Session().Folder() + "/sdk-" + sample;
-		std::filesystem::remove_all(fFolder);
-		std::filesystem::copy(source, fFolder, std::filesystem::copy_options::recursive);
-		ProcessOptions inFolder;
-		inFolder.directory = fFolder.c_str();
-		std::string output;
-		int status =
-		    RunProcess({std::string(VORN_BINARY_DIR) + "/sdk/bin/bemake"}, inFolder, &output);
-		EXPECT_EQ(status, 0) << output;
-		for (const auto& entry : std::filesystem::directory_iterator(fFolder)) {
-			std::string candidate = entry.path().string() + "/" + sample;
-			if (entry.path().filename().string().rfind("objects.", 0) == 0 &&
-			    std::filesystem::is_regular_file(candidate))
-				return candidate;
-		}
-		ADD_FAILURE() << "no objects.*/" << sample << " after the build:\n" << output;
-		return std::string();
+		EXPECT_TRUE(fProgram.Build("tests/e2e/sdk_samples/" + sample, sample)) << fProgram.Output();
+		std::string executable = fProgram.Executable();
+		if (executable.empty())
+			ADD_FAILURE() << "no objects.*/" << sample << " after the build:\n"
+			              << fProgram.Output();
+		return executable;
 	}
 
 	// Starts the program and answers the frame of its window of that title.
 	Geometry Show(const std::string& executable, const std::string& title)
 	{
-		ProcessOptions inFolder;
-		inFolder.directory = fFolder.c_str();
-		fProgram = StartProcess({executable}, inFolder, nullptr);
-		EXPECT_GT(fProgram, 0);
-		std::vector<std::string> windows;
-		EXPECT_TRUE(e2e::WaitUntil(
-		    [&] {
-			    windows = e2e::WindowsNamed(title);
-			    return windows.size() == 1;
-		    },
-		    10000))
-		    << title;
-		if (windows.empty())
+		EXPECT_TRUE(fProgram.Start(executable));
+		std::string window = fProgram.WaitForWindow("^" + title + "$");
+		EXPECT_FALSE(window.empty()) << title;
+		if (window.empty())
 			return Geometry();
 		e2e::Pause();
-		return e2e::GeometryOf(windows[0]);
+		return e2e::GeometryOf(window);
 	}
 
-	std::string fFolder;
-	pid_t fProgram = -1;
+	e2e::SdkProgram fProgram;
 };
 
 unsigned int Rgb(int red, int green, int blue)

@@ -12,10 +12,16 @@
 
 namespace token_lists {
 
+// A file of the source tree, by its path from the tree's root.
+inline std::string ReadSourceFile(const std::string& path)
+{
+	std::ifstream in(std::string(VORN_SOURCE_DIR) + "/" + path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 inline std::string ReadListFile(const char* name)
 {
-	std::ifstream in(std::string(VORN_SOURCE_DIR) + "/resources/" + name, std::ios::binary);
-	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+	return ReadSourceFile(std::string("resources/") + name);
 }
 
 // The words of a list text: every non-empty line ended by a line feed.

@@ -214,6 +214,8 @@ bool X11Backend::_Open(std::string* error)
 	int opcode, firstEvent, firstError;
 	if (XQueryExtension(fDisplay, "MIT-SHM", &opcode, &firstEvent, &firstError))
 		sShmOpcode = opcode;
+	if (fShm)
+		fShmCompletion = XShmGetEventBase(fDisplay) + ShmCompletion;
 
 	Bool detectable;
 	XkbSetDetectableAutoRepeat(fDisplay, True, &detectable);
@@ -420,8 +422,48 @@ void X11Backend::_Run()
 	}
 }
 
+void X11Backend::_NotePutsDone(unsigned long request)
+{
+	{
+		std::lock_guard<std::mutex> lock(fPutLock);
+		if (request <= fPutsDone.load())
+			return;
+		fPutsDone.store(request);
+	}
+	fPutRead.notify_all();
+}
+
+void X11Backend::Flush()
+{
+	XFlush(fDisplay);
+	// Flushing reads what the server sent meanwhile; the display thread's
+	// poll does not see events that are already queued.
+	if (!OnDisplayThread() && XEventsQueued(fDisplay, QueuedAlready) > 0)
+		Wake();
+}
+
+void X11Backend::CollectPuts()
+{
+	XEvent event;
+	while (XCheckTypedEvent(fDisplay, fShmCompletion, &event))
+		_NotePutsDone(event.xany.serial);
+	if (!OnDisplayThread() && XEventsQueued(fDisplay, QueuedAlready) > 0)
+		Wake();
+}
+
+bool X11Backend::WaitPutsDone(unsigned long request, bigtime_t timeout)
+{
+	std::unique_lock<std::mutex> lock(fPutLock);
+	return fPutRead.wait_for(lock, std::chrono::microseconds(timeout),
+	                         [&] { return fPutsDone.load() >= request; });
+}
+
 void X11Backend::_Handle(XEvent& event)
 {
+	if (event.type == fShmCompletion) {
+		_NotePutsDone(event.xany.serial);
+		return;
+	}
 	switch (event.type) {
 		case SelectionRequest:
 			_HandleSelectionRequest(event.xselectionrequest);

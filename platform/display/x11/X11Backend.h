@@ -67,10 +67,20 @@ public:
 private:
 	friend class X11Backend;
 
+	// A shared memory image and the request that last put it on screen.
+	struct SharedImage {
+		XImage* image = nullptr;
+		XShmSegmentInfo info = {};
+		unsigned long put = 0;
+	};
+
 	void _ApplyStyle();
 	void _ApplySizeHints();
 	void _ReleaseImage();
+	bool _AttachImage(SharedImage* shared, int32 width, int32 height);
 	bool _EnsureImage(int32 width, int32 height);
+	// An image the server has finished reading.
+	SharedImage& _FreeImage();
 
 	X11Backend* fBackend;
 	::Display* fDisplay;
@@ -84,11 +94,10 @@ private:
 	int32 fMinWidth = -1, fMaxWidth = -1, fMinHeight = -1, fMaxHeight = -1;
 	bool fOverrideRedirect = false;
 	std::shared_ptr<Surface> fStore;
-	XImage* fImage = nullptr;
-	XShmSegmentInfo fShmInfo = {};
-	bool fShmAttached = false;
-	// A put of the image that the server may not have read yet.
-	bool fImagePending = false;
+	// Two images, so that a blit rarely waits for the server to read the
+	// last one.
+	SharedImage fImages[2];
+	int32 fImageWidth = 0, fImageHeight = 0;
 
 	// Display thread state.
 	bool fShown = false;
@@ -140,6 +149,15 @@ public:
 	bool HasWindowManager();
 	// Wakes the display thread after a call that may have read events.
 	void Wake();
+	// Sends the requests made so far.
+	void Flush();
+	// Shared memory puts: they ask for a completion event, which tells that
+	// the server has read every put up to that request.
+	bool PutsDone(unsigned long request) const { return fPutsDone.load() >= request; }
+	// False when the server has not read that far within the timeout.
+	bool WaitPutsDone(unsigned long request, bigtime_t timeout);
+	// Takes the completion events that have come in.
+	void CollectPuts();
 	bool OnDisplayThread() const { return std::this_thread::get_id() == fThread.get_id(); }
 	// Stops the display thread for good; the connection stays as it is.
 	void StopForExit();
@@ -151,6 +169,7 @@ private:
 	bool _Open(std::string* error);
 	void _Run();
 	void _Handle(XEvent& event);
+	void _NotePutsDone(unsigned long request);
 	void _HandleKey(X11Window* window, XKeyEvent& event);
 	void _HandleButton(X11Window* window, XButtonEvent& event);
 	void _HandleConfigure(X11Window* window, XConfigureEvent& event);
@@ -172,6 +191,10 @@ private:
 	Visual* fVisual = nullptr;
 	int fDepth = 0;
 	std::atomic<bool> fShm{false};
+	int fShmCompletion = -1; // the event type
+	std::mutex fPutLock;
+	std::condition_variable fPutRead;
+	std::atomic<unsigned long> fPutsDone{0};
 	XIM fInputMethod = nullptr;
 	Atoms fAtoms = {};
 	ModifierLayout fLayout;

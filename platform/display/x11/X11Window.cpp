@@ -312,56 +312,110 @@ void X11Window::SetBackingStore(std::shared_ptr<Surface> surface)
 
 void X11Window::_ReleaseImage()
 {
-	if (fImage == nullptr)
-		return;
-	if (fShmAttached) {
-		XShmDetach(fDisplay, &fShmInfo);
-		XSync(fDisplay, False);
-		fImagePending = false;
-		shmdt(fShmInfo.shmaddr);
-		fShmAttached = false;
+	bool attached = false;
+	for (SharedImage& shared : fImages) {
+		if (shared.image != nullptr) {
+			XShmDetach(fDisplay, &shared.info);
+			attached = true;
+		}
 	}
-	fImage->data = nullptr;
-	XDestroyImage(fImage);
-	fImage = nullptr;
+	if (attached)
+		XSync(fDisplay, False);
+	for (SharedImage& shared : fImages) {
+		if (shared.image == nullptr)
+			continue;
+		shmdt(shared.info.shmaddr);
+		shared.image->data = nullptr;
+		XDestroyImage(shared.image);
+		shared = SharedImage();
+	}
+	fImageWidth = fImageHeight = 0;
+}
+
+bool X11Window::_AttachImage(SharedImage* shared, int32 width, int32 height)
+{
+	// The image keeps a pointer to its segment's description.
+	XShmSegmentInfo& info = shared->info;
+	info = XShmSegmentInfo();
+	shared->put = 0;
+	XImage* image = XShmCreateImage(fDisplay, fBackend->XVisual(), fBackend->Depth(), ZPixmap,
+	                                nullptr, &info, width, height);
+	if (image == nullptr)
+		return false;
+	info.shmid = shmget(IPC_PRIVATE, (size_t)image->bytes_per_line * height, IPC_CREAT | 0600);
+	if (info.shmid < 0) {
+		XDestroyImage(image);
+		return false;
+	}
+	info.shmaddr = image->data = (char*)shmat(info.shmid, nullptr, 0);
+	info.readOnly = False;
+	ShmFailed().store(false);
+	if (image->data != (char*)-1)
+		XShmAttach(fDisplay, &info);
+	XSync(fDisplay, False);
+	bool failed = ShmFailed().load();
+	// The segment goes away once both sides detach.
+	shmctl(info.shmid, IPC_RMID, nullptr);
+	if (failed || image->data == (char*)-1) {
+		if (image->data != (char*)-1)
+			shmdt(info.shmaddr);
+		image->data = nullptr;
+		XDestroyImage(image);
+		return false;
+	}
+	shared->image = image;
+	return true;
 }
 
 bool X11Window::_EnsureImage(int32 width, int32 height)
 {
-	if (fImage != nullptr && fImage->width >= width && fImage->height >= height)
+	if (fImages[0].image != nullptr && fImageWidth >= width && fImageHeight >= height)
 		return true;
 	_ReleaseImage();
 	if (!fBackend->ShmAvailable())
 		return false;
-	XImage* image = XShmCreateImage(fDisplay, fBackend->XVisual(), fBackend->Depth(), ZPixmap,
-	                                nullptr, &fShmInfo, width, height);
-	if (image == nullptr)
-		return false;
-	fShmInfo.shmid = shmget(IPC_PRIVATE, (size_t)image->bytes_per_line * height, IPC_CREAT | 0600);
-	if (fShmInfo.shmid < 0) {
-		XDestroyImage(image);
-		fBackend->DisableShm();
-		return false;
+	for (SharedImage& shared : fImages) {
+		if (!_AttachImage(&shared, width, height)) {
+			_ReleaseImage();
+			fBackend->DisableShm();
+			return false;
+		}
 	}
-	fShmInfo.shmaddr = image->data = (char*)shmat(fShmInfo.shmid, nullptr, 0);
-	fShmInfo.readOnly = False;
-	ShmFailed().store(false);
-	XShmAttach(fDisplay, &fShmInfo);
-	XSync(fDisplay, False);
-	bool failed = ShmFailed().load();
-	// The segment goes away once both sides detach.
-	shmctl(fShmInfo.shmid, IPC_RMID, nullptr);
-	if (failed || image->data == (char*)-1) {
-		if (image->data != (char*)-1)
-			shmdt(fShmInfo.shmaddr);
-		image->data = nullptr;
-		XDestroyImage(image);
-		fBackend->DisableShm();
-		return false;
-	}
-	fShmAttached = true;
-	fImage = image;
+	fImageWidth = width;
+	fImageHeight = height;
 	return true;
+}
+
+X11Window::SharedImage& X11Window::_FreeImage()
+{
+	auto free = [&]() -> SharedImage* {
+		for (SharedImage& shared : fImages) {
+			if (fBackend->PutsDone(shared.put))
+				return &shared;
+		}
+		return nullptr;
+	};
+	if (SharedImage* shared = free())
+		return *shared;
+	// Both are still being read: wait for the older one. The display thread
+	// cannot wait for the events it reads itself.
+	SharedImage& older = fImages[0].put < fImages[1].put ? fImages[0] : fImages[1];
+	const bigtime_t kPutWait = 5000, kSlice = 250;
+	bool done = false;
+	for (bigtime_t waited = 0; !done && waited < kPutWait; waited += kSlice) {
+		fBackend->CollectPuts();
+		done = fBackend->PutsDone(older.put) ||
+		       (!fBackend->OnDisplayThread() && fBackend->WaitPutsDone(older.put, kSlice));
+		if (fBackend->OnDisplayThread())
+			break;
+	}
+	if (!done) {
+		XSync(fDisplay, False);
+		fBackend->Wake();
+		for (SharedImage& shared : fImages)
+			shared.put = 0;
+	}
+	return older;
 }
 
 void X11Window::Blit(int32 left, int32 top, int32 right, int32 bottom)
@@ -370,7 +424,6 @@ void X11Window::Blit(int32 left, int32 top, int32 right, int32 bottom)
 	std::shared_ptr<Surface> store = fStore;
 	if (!store)
 		return;
-	std::lock_guard<std::mutex> storeLock(store->Mutex());
 	left = std::max<int32>(0, left);
 	top = std::max<int32>(0, top);
 	right = std::min<int32>(store->Width() - 1, right);
@@ -378,31 +431,37 @@ void X11Window::Blit(int32 left, int32 top, int32 right, int32 bottom)
 	if (right < left || bottom < top)
 		return;
 	int32 width = right - left + 1, height = bottom - top + 1;
-	cairo_surface_flush(store->Cairo());
-	const uint8* source = store->Data();
-	int32 stride = store->Stride();
 	Visual* visual = fBackend->XVisual();
 	bool native = (fBackend->Depth() == 24 || fBackend->Depth() == 32) &&
 	              visual->red_mask == 0xff0000 && visual->green_mask == 0xff00 &&
 	              visual->blue_mask == 0xff;
+	// Drawing waits for the store only while its pixels are copied.
+	std::unique_lock<std::mutex> storeLock(store->Mutex(), std::defer_lock);
 
 	if (native && _EnsureImage(store->Width(), store->Height())) {
-		// The server must have read the last put before the image is written
-		// again; by the next blit it usually has, so the wait is short.
-		if (fImagePending) {
-			XSync(fDisplay, False);
-			fBackend->Wake();
-			fImagePending = false;
-		}
+		SharedImage& shared = _FreeImage();
+		storeLock.lock();
+		cairo_surface_flush(store->Cairo());
+		const uint8* source = store->Data();
+		int32 stride = store->Stride();
 		for (int32 y = top; y <= bottom; y++) {
-			memcpy(fImage->data + (size_t)y * fImage->bytes_per_line + left * 4,
+			memcpy(shared.image->data + (size_t)y * shared.image->bytes_per_line + left * 4,
 			       source + (size_t)y * stride + left * 4, (size_t)width * 4);
 		}
-		XShmPutImage(fDisplay, fWindow, fGC, fImage, left, top, left, top, width, height, False);
-		XFlush(fDisplay);
-		fImagePending = true;
+		storeLock.unlock();
+		// The request's number, for the completion event that names it.
+		XLockDisplay(fDisplay);
+		shared.put = NextRequest(fDisplay);
+		XShmPutImage(fDisplay, fWindow, fGC, shared.image, left, top, left, top, width, height,
+		             True);
+		XUnlockDisplay(fDisplay);
+		fBackend->Flush();
 		return;
 	}
+	storeLock.lock();
+	cairo_surface_flush(store->Cairo());
+	const uint8* source = store->Data();
+	int32 stride = store->Stride();
 	if (native) {
 		// Without shared memory: an image over the surface's own pixels.
 		XImage* image = XCreateImage(fDisplay, visual, fBackend->Depth(), ZPixmap, 0, (char*)source,
@@ -449,7 +508,7 @@ void X11Window::Blit(int32 left, int32 top, int32 right, int32 bottom)
 
 void X11Window::Flush()
 {
-	XFlush(fDisplay);
+	fBackend->Flush();
 }
 
 void X11Window::GetPointer(float* x, float* y, uint32* buttons)

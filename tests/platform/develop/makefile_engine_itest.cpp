@@ -249,6 +249,30 @@ TEST_F(MakefileEngineTest, RefusedAndIgnoredSettingsSaySo)
 	EXPECT_NE(Bemake("type").status, 0);
 }
 
+TEST_F(MakefileEngineTest, ProgramsMarkedForTranslationBuildAndShowTheirOwnTexts)
+{
+	MakeFolder("l");
+	MakeFile("l/Hello.cpp", "#include <Catalog.h>\n"
+	                        "#include <stdio.h>\n"
+	                        "#undef B_TRANSLATION_CONTEXT\n"
+	                        "#define B_TRANSLATION_CONTEXT \"Main\"\n"
+	                        "static const char* kLabel = B_TRANSLATE_MARK(\"Label\");\n"
+	                        "int main()\n"
+	                        "{\n"
+	                        "\tprintf(\"%s %s %s\\n\", B_TRANSLATE(\"Open\"),\n"
+	                        "\t\tB_TRANSLATE_COMMENT(\"Save\", \"menu\"), B_TRANSLATE(kLabel));\n"
+	                        "\treturn 0;\n"
+	                        "}\n");
+	MakeFile("l/Makefile", "NAME = Hello\nTYPE = APP\nSRCS = Hello.cpp\n"
+	                       "LIBS = be locale localestub $(STDCPPLIBS)\nLOCALES = de\n"
+	                       "include /boot/develop/etc/makefile-engine\n");
+	Result built = Bemake("l");
+	ASSERT_EQ(built.status, 0) << built.output;
+	Result ran = Run({Path("l/" + ObjectsFolder("release") + "/Hello")}, "");
+	EXPECT_EQ(ran.status, 0);
+	EXPECT_EQ(ran.output, "Open Save Label\n");
+}
+
 TEST_F(MakefileEngineTest, BemakeHonoursDirectoryAndMakefileOptions)
 {
 	MakeProject("p", "");

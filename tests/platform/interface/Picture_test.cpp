@@ -1,22 +1,23 @@
 #include <Bitmap.h>
+#include <DataIO.h>
 #include <Picture.h>
+#include <Shape.h>
 
 #include "WindowFixture.h"
+
+#include "platform/interface/PictureData.h"
+
+#include <string.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
 const rgb_color kWhite = {255, 255, 255, 255};
 
-class PictureRecordingTest : public WindowFixture {
+class PictureRecordingTest : public CanvasFixture {
 protected:
-	void SetUp() override
-	{
-		WindowFixture::SetUp();
-		view = new BView(BRect(0, 0, 199, 149), "canvas", B_FOLLOW_ALL, B_WILL_DRAW);
-		window->AddChild(view);
-		ShowAndSettle();
-	}
-
 	// A few shapes, colours and a string inside (0, 0)-(89, 69).
 	static void DrawScene(BView* v)
 	{
@@ -55,8 +56,6 @@ protected:
 					return false;
 		return true;
 	}
-
-	BView* view = nullptr;
 };
 
 TEST_F(PictureRecordingTest, RecordingDrawsNothingAndReplayMatchesDirectDrawing)
@@ -200,4 +199,121 @@ TEST_F(PictureRecordingTest, BitmapsDrawnWhileRecordingArePlayedBackAndArchived)
 		EXPECT_TRUE(HasColor(Pixel(dx + 29, dy + 23), rgb_color{0, 0, 180, 255}));
 		EXPECT_TRUE(HasColor(Pixel(dx + 30, dy + 4), kWhite));
 	}
+}
+
+namespace {
+
+// Shapes, curves, patterns and the state calls that go with them, inside
+// (0, 0)-(89, 69); the view's state is as before afterwards.
+void DrawShapesScene(BView* v)
+{
+	BShape shape;
+	shape.MoveTo(BPoint(5, 5));
+	shape.LineTo(BPoint(30, 5));
+	shape.BezierTo(BPoint(40, 10), BPoint(40, 25), BPoint(30, 30));
+	shape.LineTo(BPoint(5, 30));
+	shape.Close();
+	v->SetHighColor(200, 0, 0);
+	v->FillShape(&shape);
+	v->SetHighColor(0, 0, 180);
+	v->SetPenSize(3);
+	v->SetLineMode(B_ROUND_CAP, B_ROUND_JOIN);
+	v->StrokeShape(&shape);
+	BPoint curve[4] = {BPoint(45, 5), BPoint(55, 30), BPoint(75, -10), BPoint(85, 25)};
+	v->StrokeBezier(curve);
+	v->SetLineMode(B_BUTT_CAP, B_MITER_JOIN);
+	v->SetPenSize(1);
+	BPoint closed[4] = {BPoint(45, 35), BPoint(50, 60), BPoint(80, 60), BPoint(85, 35)};
+	v->SetLowColor(255, 230, 0);
+	v->FillBezier(closed, B_MIXED_COLORS);
+	v->FillRect(BRect(5, 40, 25, 50), B_MIXED_COLORS);
+	v->SetOrigin(20, 40);
+	v->SetScale(2);
+	v->FillRect(BRect(5, 5, 10, 10));
+	v->SetScale(1);
+	v->SetOrigin(0, 0);
+	BFont bold(be_bold_font);
+	bold.SetSize(13);
+	v->SetFont(&bold);
+	escapement_delta delta = {1, 4};
+	v->DrawString("a b", BPoint(5, 66), &delta);
+	v->SetFont(be_plain_font);
+	v->SetLowColor(255, 255, 255);
+}
+
+} // namespace
+
+TEST_F(PictureRecordingTest, ShapesCurvesPatternsAndStateReplayAsDrawnAndSurviveFlattening)
+{
+	BPicture picture;
+	Locked([&] {
+		view->BeginPicture(&picture);
+		DrawShapesScene(view);
+		view->EndPicture();
+		view->Sync();
+	});
+	EXPECT_TRUE(SceneAreaBlank(0, 0));
+
+	BMallocIO stream;
+	ASSERT_EQ(picture.Flatten(&stream), B_OK);
+	stream.Seek(0, SEEK_SET);
+	BPicture unflattened;
+	ASSERT_EQ(unflattened.Unflatten(&stream), B_OK);
+	EXPECT_EQ(unflattened.DataSize(), picture.DataSize());
+	EXPECT_EQ(memcmp(unflattened.Data(), picture.Data(), picture.DataSize()), 0);
+
+	Locked([&] {
+		DrawShapesScene(view);
+		view->DrawPicture(&unflattened, BPoint(100, 70));
+		view->Sync();
+	});
+	EXPECT_FALSE(SceneAreaBlank(0, 0));
+	EXPECT_TRUE(HasColor(Pixel(15, 15), rgb_color{200, 0, 0, 255})) << "the filled shape";
+	EXPECT_TRUE(HasColor(Pixel(46, 5), rgb_color{0, 0, 180, 255})) << "the curve's round cap";
+	EXPECT_TRUE(HasColor(Pixel(32, 55), rgb_color{0, 0, 180, 255})) << "scaled at the origin";
+	EXPECT_TRUE(SameAsScene(100, 70));
+}
+
+TEST(PictureData, DamagedShapesFontsAndPatternsAreRefused)
+{
+	kit::PictureData good;
+	BShape shape;
+	shape.MoveTo(BPoint(1, 2));
+	shape.LineTo(BPoint(3, 4));
+	shape.Close();
+	good.Shape(kit::PictureOp::kFillShape, &shape);
+	good.SetFont(*be_bold_font);
+	good.SetPattern(B_MIXED_COLORS);
+	const std::string flat = good.Flat();
+	kit::PictureData copy;
+	ASSERT_EQ(copy.Unflatten(flat.data(), flat.size()), B_OK);
+	EXPECT_EQ(copy.Flat(), flat);
+
+	// Each op's text follows its 4-byte count, kind, six floats, colour and length.
+	const size_t text = 4 + 1 + 24 + 4 + 4;
+	struct Damage {
+		const char* name;
+		size_t at;
+		uint8 value;
+	};
+	const std::vector<Damage> damages = {
+	    {"a shape run of an unknown kind", text, 9},
+	    {"a move with two points", text + 4, 2},
+	    {"a run with more points than the text holds", text + 16 + 4, 200},
+	};
+	for (const Damage& d : damages) {
+		std::string bad = flat;
+		bad[d.at] = (char)d.value;
+		kit::PictureData data;
+		EXPECT_EQ(data.Unflatten(bad.data(), bad.size()), B_BAD_DATA) << d.name;
+	}
+	// A font op without the nul between family and style.
+	kit::PictureData font;
+	font.SetFont(*be_plain_font);
+	std::string flatFont = font.Flat();
+	size_t nul = flatFont.find('\0', text);
+	ASSERT_NE(nul, std::string::npos);
+	flatFont[nul] = 'x';
+	kit::PictureData data;
+	EXPECT_EQ(data.Unflatten(flatFont.data(), flatFont.size()), B_BAD_DATA);
 }

@@ -81,18 +81,7 @@ TEST(Shape, IteratesRunsOfOperationsAndKnowsItsBounds)
 	EXPECT_FALSE(both.Bounds().IsValid());
 }
 
-class ShapeDrawingTest : public WindowFixture {
-protected:
-	void SetUp() override
-	{
-		WindowFixture::SetUp();
-		view = new BView(window->Bounds(), "canvas", B_FOLLOW_ALL, B_WILL_DRAW);
-		window->AddChild(view);
-		ShowAndSettle();
-	}
-
-	BView* view = nullptr;
-};
+class ShapeDrawingTest : public CanvasFixture {};
 
 TEST_F(ShapeDrawingTest, FilledAndStrokedShapesAndBeziers)
 {

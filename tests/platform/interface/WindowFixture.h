@@ -51,6 +51,20 @@ protected:
 	BWindow* window = nullptr;
 };
 
+// A shown window with one drawing view that fills it.
+class CanvasFixture : public WindowFixture {
+protected:
+	void SetUp() override
+	{
+		WindowFixture::SetUp();
+		view = new BView(window->Bounds(), "canvas", B_FOLLOW_ALL, B_WILL_DRAW);
+		window->AddChild(view);
+		ShowAndSettle();
+	}
+
+	BView* view = nullptr;
+};
+
 inline bool SameColor(rgb_color a, rgb_color b)
 {
 	return a.red == b.red && a.green == b.green && a.blue == b.blue;

@@ -5,6 +5,7 @@
 #include <Messenger.h>
 #include <NodeMonitor.h>
 
+#include "MessageRecorder.h"
 #include "StorageTestSupport.h"
 
 #include <chrono>
@@ -13,59 +14,13 @@
 #include <stdio.h>
 #include <vector>
 
-// A running looper that keeps the node monitor messages it gets.
-class Recorder : public BLooper {
-public:
-	Recorder() : BLooper("recorder") {}
-
-	void MessageReceived(BMessage* message) override
-	{
-		if (message->what != B_NODE_MONITOR) {
-			BLooper::MessageReceived(message);
-			return;
-		}
-		std::lock_guard<std::mutex> guard(fLock);
-		fMessages.push_back(*message);
-		fChanged.notify_all();
-	}
-
-	// Waits (at most a generous while, so a lost event fails instead of
-	// hanging) until count messages came; returns them.
-	std::vector<BMessage> WaitFor(size_t count)
-	{
-		std::unique_lock<std::mutex> guard(fLock);
-		fChanged.wait_for(guard, std::chrono::seconds(20),
-		                  [&] { return fMessages.size() >= count; });
-		return fMessages;
-	}
-
-	// Waits in the same way until a message with the opcode came.
-	std::vector<BMessage> WaitForOpcode(int32 opcode)
-	{
-		std::unique_lock<std::mutex> guard(fLock);
-		fChanged.wait_for(guard, std::chrono::seconds(20), [&] {
-			for (const BMessage& message : fMessages) {
-				if (message.FindInt32("opcode") == opcode)
-					return true;
-			}
-			return false;
-		});
-		return fMessages;
-	}
-
-private:
-	std::mutex fLock;
-	std::condition_variable fChanged;
-	std::vector<BMessage> fMessages;
-};
-
 class NodeMonitorTest : public TempFolderTest {
 protected:
 	void SetUp() override
 	{
 		TempFolderTest::SetUp();
 		MakeFolder("project");
-		fRecorder = new Recorder;
+		fRecorder = new Recorder(B_NODE_MONITOR);
 		fRecorder->Run();
 		BEntry folder(Path("project").c_str());
 		ASSERT_EQ(folder.GetNodeRef(&fFolder), B_OK);
@@ -171,7 +126,7 @@ TEST_F(NodeMonitorTest, WatchingTheNodeItself)
 	// The unlink first changes the link count (a stat change), then removes
 	// the node; wait for the removal itself, not for any next message.
 	ASSERT_EQ(unlink(Path("project/file").c_str()), 0);
-	got = fRecorder->WaitForOpcode(B_ENTRY_REMOVED);
+	got = fRecorder->WaitForValue("opcode", B_ENTRY_REMOVED);
 	bool removed = false;
 	for (const BMessage& message : got)
 		removed = removed || message.FindInt32("opcode") == B_ENTRY_REMOVED;
@@ -197,7 +152,7 @@ TEST_F(NodeMonitorTest, AWatchedFolderThatWasRenamedStillTellsTheNodes)
 	EXPECT_TRUE(node == (int64)st.st_ino || node == 0) << node;
 
 	// A second target of the same folder, after the rename.
-	Recorder* second = new Recorder;
+	Recorder* second = new Recorder(B_NODE_MONITOR);
 	second->Run();
 	EXPECT_EQ(watch_node(&fFolder, B_WATCH_DIRECTORY, second), B_OK);
 	ASSERT_EQ(unlink(Path("renamed/new.cpp").c_str()), 0);
@@ -218,7 +173,7 @@ TEST(NodeMonitorArguments, BadTargetsAndNodesAreRefused)
 	node_ref nowhere(12345, 67890);
 	BMessenger invalid;
 	EXPECT_EQ(watch_node(&nowhere, B_WATCH_DIRECTORY, invalid), B_BAD_VALUE);
-	Recorder* recorder = new Recorder;
+	Recorder* recorder = new Recorder(B_NODE_MONITOR);
 	recorder->Run();
 	EXPECT_EQ(watch_node(&nowhere, B_WATCH_DIRECTORY, recorder), B_ENTRY_NOT_FOUND);
 	EXPECT_EQ(watch_node(NULL, B_WATCH_DIRECTORY, recorder), B_BAD_VALUE);

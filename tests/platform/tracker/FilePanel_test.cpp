@@ -9,6 +9,7 @@
 #include <Path.h>
 #include <Window.h>
 
+#include "platform/app/AppHooks.h"
 #include "platform/display/headless/TestSupport.h"
 #include "platform/interface/AlertTesting.h"
 #include "platform/tracker/FilePanelTesting.h"
@@ -174,6 +175,47 @@ TEST_F(FilePanelTest, RefFilterDecidesWhatIsListed)
 
 	panel.SetRefFilter(nullptr);
 	EXPECT_EQ(kit::PanelEntries(&panel).size(), 5u);
+}
+
+// The same filter in the form of the platform's later headers: the status
+// with its creation time.
+class FilesOnlyFilter : public BRefFilter {
+public:
+	bool Filter(const entry_ref* ref, BNode* node, struct stat_beos* st,
+	            const char* mimeType) override
+	{
+		EXPECT_NE(st->st_crtime, 0) << ref->name;
+		return S_ISREG(st->st_mode) && ref->name[0] != 'g';
+	}
+};
+
+TEST_F(FilePanelTest, FiltersOfEitherFormDecide)
+{
+	entry_ref dir = DirRef();
+	FilesOnlyFilter filesOnly;
+	BFilePanel panel(B_OPEN_PANEL, &fTarget, &dir, 0, true, nullptr, &filesOnly);
+	std::vector<std::string> expected = {"alpha.txt", "Beta.cpp"};
+	EXPECT_EQ(kit::PanelEntries(&panel), expected);
+
+	BRefFilter everything;
+	panel.SetRefFilter(&everything);
+	EXPECT_EQ(kit::PanelEntries(&panel).size(), 5u);
+}
+
+TEST_F(FilePanelTest, QuittingTheApplicationLeavesPanelsToTheirOwners)
+{
+	// A shown panel does not keep the application from quitting; the
+	// panel's owner quits its window when it deletes the panel.
+	BFilePanel panel(B_OPEN_PANEL, &fTarget);
+	panel.Show();
+	BWindow* other = new BWindow(BRect(0, 0, 99, 99), "other", B_TITLED_WINDOW, 0);
+	other->Show();
+	BMessenger otherWindow(other);
+	ASSERT_TRUE(kit::GetWindowHooks()->quitAllWindows(false));
+	for (int i = 0; i < 200 && otherWindow.IsValid(); i++)
+		snooze(10000);
+	EXPECT_FALSE(otherWindow.IsValid());
+	EXPECT_TRUE(panel.IsShowing());
 }
 
 TEST_F(FilePanelTest, OpenPanelRepliesWithRefsAndThenCancel)
