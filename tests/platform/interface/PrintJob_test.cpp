@@ -171,11 +171,41 @@ TEST_F(PrintJobTest, PrintsAViewAndItsChildrenOnePageASpool)
 	// A4 or letter unless the system says otherwise, and the image is there.
 	EXPECT_NE(pdf.find("/MediaBox"), std::string::npos);
 	EXPECT_NE(pdf.find("/Subtype /Image"), std::string::npos);
-	if (HavePdfToText()) {
-		std::string text = PdfText(fDir + "/Report.pdf");
-		EXPECT_NE(text.find("Hello printed world"), std::string::npos) << text;
-		EXPECT_NE(text.find("child text"), std::string::npos) << text;
-	}
+	ASSERT_TRUE(HavePdfToText()) << "pdftotext (poppler-utils) is needed to read the pages";
+	std::string text = PdfText(fDir + "/Report.pdf");
+	EXPECT_NE(text.find("Hello printed world"), std::string::npos) << text;
+	EXPECT_NE(text.find("child text"), std::string::npos) << text;
+}
+
+TEST_F(PrintJobTest, PrintsAllOfAViewLargerThanItsWindowAndOnlyTheAskedPart)
+{
+	ShowAndSettle();
+	SampleView* tall = new SampleView(BRect(0, 0, 399, 699), "top line");
+	class Bottom : public BView {
+	public:
+		Bottom() : BView(BRect(0, 600, 399, 699), "bottom", B_FOLLOW_NONE, B_WILL_DRAW) {}
+		void Draw(BRect) override { DrawString("far below the window", BPoint(10, 50)); }
+	};
+	tall->AddChild(new Bottom);
+	Locked([&] { window->AddChild(tall); });
+	std::unique_ptr<BPrintJob> job = Job("Tall.pdf");
+	job->BeginJob();
+	job->DrawView(tall, tall->Bounds(), BPoint(0, 0));
+	job->SpoolPage();
+	// Only the lower part: the top line is left out.
+	job->DrawView(tall, BRect(0, 500, 399, 699), BPoint(0, 0));
+	job->SpoolPage();
+	job->CommitJob();
+	ASSERT_EQ(CountPages(ReadFile(fDir + "/Tall.pdf")), 2);
+	ASSERT_TRUE(HavePdfToText()) << "pdftotext (poppler-utils) is needed to read the pages";
+	std::string text = PdfText(fDir + "/Tall.pdf");
+	size_t pageBreak = text.find('\f');
+	ASSERT_NE(pageBreak, std::string::npos);
+	std::string first = text.substr(0, pageBreak), second = text.substr(pageBreak);
+	EXPECT_NE(first.find("top line"), std::string::npos) << first;
+	EXPECT_NE(first.find("far below the window"), std::string::npos) << first;
+	EXPECT_EQ(second.find("top line"), std::string::npos) << second;
+	EXPECT_NE(second.find("far below the window"), std::string::npos) << second;
 }
 
 TEST_F(PrintJobTest, NeverReplacesAFileButTakesTheNextFreeName)
