@@ -345,8 +345,9 @@ void BPrintJob::DrawView(BView* view, BRect rect, BPoint where)
 	if (view == NULL || fData->cairo == nullptr || !rect.IsValid())
 		return;
 	bool locked = view->Looper() != NULL && view->LockLooper();
-	kit::PrintTarget target = {fData->cairo, view, rect,
-	                           PrintableRect().LeftTop() + where - rect.LeftTop()};
+	// The page's origin is the paper's left-top.
+	BPoint printable = PrintableRect().LeftTop() - PaperRect().LeftTop();
+	kit::PrintTarget target = {fData->cairo, view, rect, printable + where - rect.LeftTop()};
 	{
 		kit::PrintScope scope(&target);
 		kit::DrawTree(view, rect);
