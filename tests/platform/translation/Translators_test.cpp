@@ -615,6 +615,13 @@ TEST(TranslatorRosterTest, RefusesBMPsThatLieAboutTheirSize)
 	};
 	for (const Bytes& bytes : cases)
 		EXPECT_EQ(Decode(bytes), nullptr);
+
+	// A literal run that ends the file without its padding byte.
+	BmpSpec rle = {"rle", 8, 1, false, 40, false};
+	Bytes literal = MakeBMP(rle, 4, 1);
+	size_t pixels = literal.size() - 10; // run, literal of three and its pad, end
+	literal.resize(pixels + 2 + 5);
+	EXPECT_EQ(Decode(literal), nullptr);
 }
 
 TEST(BitmapStreamTest, ServesABitmapAsHeaderAndBits)
