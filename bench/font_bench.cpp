@@ -1,16 +1,19 @@
 // Text measuring and glyph drawing: what the editor does for every painted
 // run and every hit test.
 #include <Font.h>
+#include <Region.h>
 
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/interface/FontCache.h"
+#include "platform/interface/GlyphPainter.h"
 
 namespace {
 
@@ -43,9 +46,12 @@ void BM_StringWidthUTF8(benchmark::State& state)
 }
 BENCHMARK(BM_StringWidthUTF8);
 
-// One 1200 x 800 screen of 12-pixel text: 50 lines of 150 characters.
-void BM_DrawScreenOfText(benchmark::State& state)
+// One 1200 x 800 screen of 12-pixel text: 50 lines of 150 characters in
+// runs of state.range(0) characters (as syntax colouring cuts them), drawn by
+// cairo or straight onto the pixels as DrawString draws it.
+void BM_DrawScreenOfText(benchmark::State& state, bool direct)
 {
+	const int32 run = (int32)state.range(0);
 	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1200, 800);
 	cairo_t* cr = cairo_create(surface);
 	std::string line(kLine);
@@ -54,16 +60,27 @@ void BM_DrawScreenOfText(benchmark::State& state)
 	font_height height;
 	font.GetHeight(&height);
 	float lineHeight = height.ascent + height.descent + height.leading;
+	cairo_scaled_font_t* scaled = kit::FontCache::ScaledFont(font);
+	BRegion clip(BRect(0, 0, 1199, 799));
+	const rgb_color black = {0, 0, 0, 255};
 	std::vector<cairo_glyph_t> glyphs;
 	for (auto _ : state) {
 		cairo_set_source_rgb(cr, 1, 1, 1);
 		cairo_paint(cr);
 		cairo_set_source_rgb(cr, 0, 0, 0);
-		cairo_set_scaled_font(cr, kit::FontCache::ScaledFont(font));
+		cairo_set_scaled_font(cr, scaled);
 		for (int row = 0; row < 50; row++) {
-			kit::FontCache::Glyphs(font, line.c_str(), (int32)line.size(),
-			                       BPoint(2, height.ascent + row * lineHeight), &glyphs);
-			cairo_show_glyphs(cr, glyphs.data(), (int)glyphs.size());
+			BPoint pen(2, height.ascent + row * lineHeight);
+			for (int32 at = 0; at < (int32)line.size(); at += run) {
+				int32 length = std::min(run, (int32)line.size() - at);
+				pen = kit::FontCache::Glyphs(font, line.c_str() + at, length, pen, &glyphs);
+				if (direct) {
+					kit::PaintGlyphs(surface, clip, scaled, glyphs.data(), (int)glyphs.size(),
+					                 black);
+				} else {
+					cairo_show_glyphs(cr, glyphs.data(), (int)glyphs.size());
+				}
+			}
 		}
 		cairo_surface_flush(surface);
 	}
@@ -72,6 +89,13 @@ void BM_DrawScreenOfText(benchmark::State& state)
 	cairo_destroy(cr);
 	cairo_surface_destroy(surface);
 }
-BENCHMARK(BM_DrawScreenOfText)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawScreenOfText, cairo, false)
+    ->Arg(150)
+    ->Arg(6)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawScreenOfText, direct, true)
+    ->Arg(150)
+    ->Arg(6)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -135,12 +135,18 @@ inline nplace* PlaceAt(CList* places, int index)
 }
 
 #if defined(__SSE2__)
-// Bit i set where byte i of the 16 at p ends a line.
-inline unsigned EndsOf16(const char* p)
+// Byte i all ones where byte i of the 16 at p ends a line.
+inline __m128i LineEnds16(const char* p)
 {
 	const __m128i feed = _mm_set1_epi8('\n'), ret = _mm_set1_epi8('\r');
 	__m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-	return _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, feed), _mm_cmpeq_epi8(chunk, ret)));
+	return _mm_or_si128(_mm_cmpeq_epi8(chunk, feed), _mm_cmpeq_epi8(chunk, ret));
+}
+
+// Bit i set where byte i of the 16 at p ends a line.
+inline unsigned EndsOf16(const char* p)
+{
+	return _mm_movemask_epi8(LineEnds16(p));
 }
 #endif
 
@@ -155,15 +161,11 @@ int CountEnds(const char* text, int from, int to)
 	int count = 0;
 	int i = from;
 #if defined(__SSE2__)
-	const __m128i feed = _mm_set1_epi8('\n'), ret = _mm_set1_epi8('\r');
 	while (i + 16 <= to) {
 		// Byte counters, summed before any of them can pass 255.
 		__m128i counters = _mm_setzero_si128();
-		for (int round = 0; round < 255 && i + 16 <= to; round++, i += 16) {
-			__m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-			__m128i ends = _mm_or_si128(_mm_cmpeq_epi8(chunk, feed), _mm_cmpeq_epi8(chunk, ret));
-			counters = _mm_sub_epi8(counters, ends);
-		}
+		for (int round = 0; round < 255 && i + 16 <= to; round++, i += 16)
+			counters = _mm_sub_epi8(counters, LineEnds16(text + i));
 		__m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
 		count += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
 	}
@@ -173,8 +175,9 @@ int CountEnds(const char* text, int from, int to)
 	return count;
 }
 
-// The offset of the n-th line end (n >= 1) among the bytes [from, to), or -1.
-int NthEnd(const char* text, int from, int to, int n)
+// The offset of the n-th line end (n >= 1) among the bytes [from, to), or
+// -1 with n lowered by the line ends there are.
+int NthEnd(const char* text, int from, int to, int& n)
 {
 	int i = from;
 #if defined(__SSE2__)
@@ -192,21 +195,46 @@ int NthEnd(const char* text, int from, int to, int n)
 	return -1;
 }
 
-// The offset of the last line end among the bytes [from, to), or -1.
-int LastEnd(const char* text, int from, int to)
+// The offset of the k-th line end (k >= 1) counted back from the end of the
+// bytes [from, to), or -1.
+int NthEndBack(const char* text, int from, int to, int k)
 {
 	int i = to;
 #if defined(__SSE2__)
 	for (; i - 16 >= from; i -= 16) {
-		if (unsigned ends = EndsOf16(text + i - 16))
-			return i - 16 + 31 - __builtin_clz(ends);
+		for (unsigned ends = EndsOf16(text + i - 16); ends != 0;) {
+			int bit = 31 - __builtin_clz(ends);
+			if (--k == 0)
+				return i - 16 + bit;
+			ends &= ~(1u << bit);
+		}
 	}
 #endif
 	while (--i >= from) {
-		if (IsLineEnd(text[i]))
+		if (IsLineEnd(text[i]) && --k == 0)
 			return i;
 	}
 	return -1;
+}
+
+// The leaf of a subtree that holds position pos, with the position where it
+// starts and the line markers before it; pos past the end gives the last.
+ndata* LeafHolding(nnode* node, int pos, int& start, int& before)
+{
+	start = before = 0;
+	while (node != NULL && node->branch) {
+		ntree* tree = static_cast<ntree*>(node);
+		if (tree->left != NULL && (pos - start < tree->left->length || tree->right == NULL)) {
+			node = tree->left;
+		} else {
+			if (tree->left != NULL) {
+				start += tree->left->length;
+				before += tree->left->lines;
+			}
+			node = tree->right;
+		}
+	}
+	return static_cast<ndata*>(node);
 }
 
 std::atomic<int> sSplitSize(LEAF_SPLIT_SIZE);
@@ -444,20 +472,27 @@ nplace* ntree::FindPrev(int kind, int pos)
 {
 	if (pos < 0)
 		return NULL;
-	// Line markers are counted in every subtree: the one wanted is the last
-	// of those at or before pos.
-	if (kind == LINE_MARKER)
-		return NthLine(pos < length ? Count(LINE_MARKER, -1, pos + 1) : lines);
-	// Subtrees without line markers need no visit when looking for one.
-	bool lineKind = kind == LINE_MARKER;
+	// The last line end at or before pos: in the leaf that holds pos, or the
+	// last one before that leaf, found by the counts.
+	if (kind == LINE_MARKER) {
+		int start, before;
+		ndata* leaf = LeafHolding(this, pos < length ? pos : length - 1, start, before);
+		if (leaf == NULL)
+			return NULL;
+		if (nplace* line = leaf->FindPrev(LINE_MARKER, pos - start)) {
+			line->found += start;
+			return line;
+		}
+		return NthLine(before);
+	}
 	int leftLength = left != NULL ? left->length : 0;
-	if (right != NULL && pos >= leftLength && !(lineKind && right->lines == 0)) {
+	if (right != NULL && pos >= leftLength) {
 		if (nplace* place = right->FindPrev(kind, pos - leftLength)) {
 			place->found += leftLength;
 			return place;
 		}
 	}
-	if (left != NULL && !(lineKind && left->lines == 0))
+	if (left != NULL)
 		return left->FindPrev(kind, pos);
 	return NULL;
 }
@@ -466,8 +501,21 @@ nplace* ntree::FindNext(int kind, int pos, int n)
 {
 	if (pos > length)
 		return NULL;
-	if (kind == LINE_MARKER && n >= 1)
-		return NthLine(Count(LINE_MARKER, -1, pos) + n);
+	// The n-th line end from pos: in the leaf that holds pos, or the one as
+	// many places on in the count of all.
+	if (kind == LINE_MARKER && n >= 1) {
+		int start, before;
+		ndata* leaf = pos < length ? LeafHolding(this, pos < 0 ? 0 : pos, start, before) : NULL;
+		if (leaf == NULL)
+			return NULL;
+		int rest = n;
+		int end = NthEnd(leaf->text, pos - start > 0 ? pos - start : 0, leaf->length, rest);
+		if (end < 0)
+			return NthLine(before + leaf->lines + rest);
+		nplace* line = leaf->LineAt(end);
+		line->found += start;
+		return line;
+	}
 	int start = 0;
 	for (nnode* child : {left, right}) {
 		if (child == NULL)
@@ -643,7 +691,12 @@ int ndata::Count(int kind, int from, int to)
 			return lines;
 		int first = from < 0 ? 0 : from + 1;
 		int stop = to < length ? to : length;
-		return first < stop ? CountEnds(text, first, stop) : 0;
+		if (first >= stop)
+			return 0;
+		// Whichever is shorter: the range, or what lies around it.
+		if (2 * (stop - first) <= length)
+			return CountEnds(text, first, stop);
+		return lines - CountEnds(text, 0, first) - CountEnds(text, stop, length);
 	}
 	int count = 0;
 	for (int i = 0; i < places->CountItems(); i++) {
@@ -680,7 +733,7 @@ nplace* ndata::FindPrev(int kind, int pos)
 	if (pos < 0)
 		return NULL;
 	if (kind == LINE_MARKER) {
-		int end = LastEnd(text, 0, pos < length ? pos + 1 : length);
+		int end = NthEndBack(text, 0, pos < length ? pos + 1 : length, 1);
 		return end >= 0 ? LineAt(end) : NULL;
 	}
 	nplace* best = NULL;
@@ -700,9 +753,11 @@ nplace* ndata::FindNext(int kind, int pos, int n)
 	if (pos > length)
 		return NULL;
 	if (kind == LINE_MARKER) {
-		if (n < 1)
+		if (n < 1 || (pos <= 0 && n > lines))
 			return NULL;
-		int end = NthEnd(text, pos < 0 ? 0 : pos, length, n);
+		// From the nearer end when all of them count.
+		int end = pos <= 0 && 2 * n > lines ? NthEndBack(text, 0, length, lines - n + 1)
+		                                    : NthEnd(text, pos < 0 ? 0 : pos, length, n);
 		return end >= 0 ? LineAt(end) : NULL;
 	}
 	nplace* pick = NULL;

@@ -102,6 +102,8 @@ public:
 	void SplitTo(ndata* other, int at);
 	// Empties the leaf: its own markers are deleted, sticky ones only detached.
 	void Clear();
+	// The leaf's line marker, placed on the line end at offset.
+	nplace* LineAt(int offset);
 
 	char* text;
 	int capacity;
@@ -112,7 +114,6 @@ private:
 	ndata(const ndata&) = delete;
 	ndata& operator=(const ndata&) = delete;
 	void RehomeEndMarkers();
-	nplace* LineAt(int offset);
 
 	// What places points at: the leaf's cursors and fragile markers.
 	CList fPlaces;

@@ -456,9 +456,10 @@ void BMapView::Scribble(int32 flags, int32 mode, long lo, long hi, bool follow)
 		doc->MoveTo(trackingSlot + 1, last);
 		lastTrackedLine = doc->Count(LINE_MARKER, -1, doc->Pos(trackingSlot)) - 1;
 	}
-	Sync();
 	doc->Unlock();
 	owner->Unlock();
+	// The pixels go to the screen without holding up the window's thread.
+	owner->Flush();
 }
 
 void BMapView::MyDraw()

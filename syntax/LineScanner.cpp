@@ -1,13 +1,11 @@
 #include "syntax/LineScanner.h"
 
-#include "syntax/Hash.h"
 #include "syntax/Scanner.h"
 
 LineScanner::LineScanner(const char* text, int32 length)
     : fText(text), fLength(text != NULL && length > 0 ? length : 0), fPosition(0), fNext(0),
       fCount(0)
 {
-	InitHashTable();
 }
 
 bool LineScanner::Fill()

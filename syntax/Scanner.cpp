@@ -2,9 +2,12 @@
 
 #include "syntax/Hash.h"
 #include "syntax/LineScanner.h"
-#include "syntax/TextMasks.h"
 
 #include <string.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <array>
 
@@ -186,9 +189,13 @@ private:
 	uint32 fCount = 0;
 };
 
+// The folded tables, made at the first call, which loads the keyword tables.
 const KeywordIndex& Keywords()
 {
-	static const KeywordIndex* index = new KeywordIndex;
+	static const KeywordIndex* index = [] {
+		InitHashTable();
+		return new KeywordIndex;
+	}();
 	return *index;
 }
 
@@ -204,8 +211,8 @@ int32 NumberColour(const char* word, int32 length)
 
 // The colour of a word (length > 0, first byte not 0) once the tables are
 // loaded; the word ends at or before limit.
-inline int32 WordColour(const KeywordIndex& keywords, const char* word, int32 length,
-                        const char* limit)
+inline __attribute__((always_inline)) int32
+WordColour(const KeywordIndex& keywords, const char* word, int32 length, const char* limit)
 {
 	const int32 colour = keywords.Find(word, length, limit);
 	// A number starts with a digit, a point or an exponent.
@@ -215,20 +222,80 @@ inline int32 WordColour(const KeywordIndex& keywords, const char* word, int32 le
 	return NumberColour(word, length);
 }
 
-// What the scanner does at a byte of a row of punctuation.
-enum { NOT_PUNCTUATION, PUNCTUATION, MARK };
+// What the scanner does at a byte: pass over it, read a word or a row of
+// punctuation, see whether a '/' or '<' in a row starts more than
+// punctuation, or stop at the other bytes that matter.
+enum { PASS, WORD, PUNCTUATION, MARK, STOP };
 
-constexpr std::array<uint8, 256> MakeRowBytes()
+constexpr std::array<uint8, 256> MakeActions()
 {
-	std::array<uint8, 256> bytes{};
-	for (int c = 0; c < 256; c++)
-		bytes[c] = char_class[c] == PUNCTUATION_CHAR ? PUNCTUATION : NOT_PUNCTUATION;
-	bytes['/'] = MARK;
-	bytes['<'] = MARK;
-	return bytes;
+	std::array<uint8, 256> actions{};
+	for (int c = 0; c < 256; c++) {
+		actions[c] = char_class[c] == WORD_CHAR          ? WORD
+		             : char_class[c] == PUNCTUATION_CHAR ? PUNCTUATION
+		                                                 : PASS;
+	}
+	actions['/'] = MARK;
+	actions['<'] = MARK;
+	actions['"'] = STOP;
+	actions['\\'] = STOP;
+	actions[0] = STOP;
+	return actions;
 }
 
-constexpr std::array<uint8, 256> kRowBytes = MakeRowBytes();
+constexpr std::array<uint8, 256> kActions = MakeActions();
+
+#if defined(__SSE2__)
+
+__m128i Is(__m128i bytes, char c)
+{
+	return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c));
+}
+
+// The bytes from low to low + count - 1.
+__m128i InRange(__m128i bytes, uchar low, int count)
+{
+	const __m128i shifted = _mm_add_epi8(bytes, _mm_set1_epi8((char)(0x80 - low)));
+	return _mm_cmplt_epi8(shifted, _mm_set1_epi8((char)(0x80 + count - 256)));
+}
+
+// A bit for each of the 16 bytes from bytes on that is a word character.
+inline __attribute__((always_inline)) uint32 WordBits(const uchar* bytes)
+{
+	const __m128i v = _mm_loadu_si128((const __m128i*)bytes);
+	const __m128i letter = InRange(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 26);
+	const __m128i word =
+	    _mm_or_si128(_mm_or_si128(letter, InRange(v, '0', 10)),
+	                 _mm_or_si128(_mm_or_si128(Is(v, '#'), Is(v, '_')), Is(v, '.')));
+	return (uint32)_mm_movemask_epi8(word);
+}
+
+#endif
+
+// The end of the word that starts at text[at]: the first byte after it that
+// is no word character, or length. Lines of 16 bytes and more are read 16
+// bytes at a time, the last piece ending with the line.
+int32 WordEnd(const uchar* text, int32 length, int32 at)
+{
+#if defined(__SSE2__)
+	if (length >= 16) {
+		for (; length - at >= 16; at += 16) {
+			const uint32 words = WordBits(text + at);
+			if (words != 0xffff)
+				return at + __builtin_ctz(~words);
+		}
+		if (at == length)
+			return at;
+		const int32 last = length - 16;
+		// Past the line no bit is set.
+		return at + __builtin_ctz(~(WordBits(text + last) >> (at - last)));
+	}
+#endif
+	do
+		at++;
+	while (at < length && kActions[text[at]] == WORD);
+	return at;
+}
 
 // The block comment opening at the "/*" at text[at]: its end, just after its
 // "*/", else the end of the text.
@@ -249,10 +316,10 @@ int32 Punctuation(const uchar* text, int32 length, int32 at, int32* start, int32
 {
 	int32 i = at;
 	for (;; i++) {
-		uint8 kind = NOT_PUNCTUATION;
-		while (i < length && (kind = kRowBytes[text[i]]) == PUNCTUATION)
+		uint8 kind = PASS;
+		while (i < length && (kind = kActions[text[i]]) == PUNCTUATION)
 			i++;
-		if (i == length || kind == NOT_PUNCTUATION)
+		if (i == length || kind != MARK)
 			break;
 		*start = i;
 		if (text[i] == '<') {
@@ -297,18 +364,22 @@ int32 CutRuns(const char* chars, int32 length, int32 from, ColourRun* runs, int3
 {
 	const KeywordIndex& keywords = Keywords();
 	const uchar* text = (const uchar*)chars;
-	TextMasks masks(chars, length);
 	int32 count = 0;
 	// The start of the plain text before the next token.
 	int32 plain = from;
 	int32 i = from;
-	while ((i = masks.NextIn(TextMasks::TOKEN_BYTES, i)) < length) {
+	while (i < length) {
 		const uchar c = text[i];
+		const int32 action = kActions[c];
+		if (action == PASS) {
+			i++;
+			continue;
+		}
 		int32 start = i;
 		int32 end;
 		int32 colour;
-		if (CharClass(c) == WORD_CHAR) {
-			i = masks.NextOutside(TextMasks::WORD_BYTES, i);
+		if (action == WORD) {
+			i = WordEnd(text, length, i);
 			if (i == length || text[i] == '\0') {
 				// A zero byte ends the scan, the word running on to the end.
 				colour = WordColour(keywords, chars + start, length - start, chars + length);
@@ -327,7 +398,7 @@ int32 CutRuns(const char* chars, int32 length, int32 from, ColourRun* runs, int3
 						continue;
 				}
 			}
-		} else if (CharClass(c) == PUNCTUATION_CHAR) {
+		} else if (action == PUNCTUATION || action == MARK) {
 			colour = Punctuation(text, length, i, &start, &end);
 		} else if (c == '"') {
 			end = StringEnd(text, length, i);
@@ -356,9 +427,8 @@ int32 CutRuns(const char* chars, int32 length, int32 from, ColourRun* runs, int3
 
 int32 FindString(const char* text, int32 length, int32* start, int32* end)
 {
-	InitHashTable();
 	ColourRun runs[2];
-	const int32 count = CutRuns(text, length, 0, runs, 2);
+	const int32 count = CutRuns(text, text != NULL ? length : 0, 0, runs, 2);
 	if (count == 0 || runs[count - 1].colour == PLAIN_COLOUR) {
 		*start = 0;
 		*end = length > 0 ? length : 0;
@@ -371,10 +441,10 @@ int32 FindString(const char* text, int32 length, int32* start, int32* end)
 
 int32 QuickCheck(const char* word, int32 length)
 {
-	InitHashTable();
+	const KeywordIndex& keywords = Keywords();
 	if (word == NULL || length <= 0 || word[0] == '\0')
 		return PLAIN_COLOUR;
-	return WordColour(Keywords(), word, length, word + length);
+	return WordColour(keywords, word, length, word + length);
 }
 
 bool IsInteger(const char* word, int32 length)

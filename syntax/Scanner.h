@@ -56,7 +56,7 @@ inline int32 CharClass(uchar c)
 // in [*start, *end); the text before it is plain. PLAIN_COLOUR means nothing
 // is coloured, with *start 0 and *end length.
 int32 FindString(const char* text, int32 length, int32* start, int32* end);
-// Cuts text[from, length) into runs once InitHashTable has run: for each
+// Cuts text[from, length) into runs (loading the tables first): for each
 // token FindString finds in the rest, the plain text before it and the token.
 // Stops before more than capacity (at least 2) runs; returns their count.
 int32 CutRuns(const char* text, int32 length, int32 from, ColourRun* runs, int32 capacity);

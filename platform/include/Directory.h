@@ -6,6 +6,7 @@
 #include <Node.h>
 
 class BFile;
+class BSymLink;
 
 // An open folder: walks its entries in the file system's order (without "."
 // and ".."), and creates files and folders in it.
@@ -42,6 +43,8 @@ public:
 
 	status_t CreateDirectory(const char* path, BDirectory* dir);
 	status_t CreateFile(const char* path, BFile* file, bool failIfExists = false);
+	// A link at path (taken against this folder) holding linkToPath as it is.
+	status_t CreateSymLink(const char* path, const char* linkToPath, BSymLink* link);
 
 	BDirectory& operator=(const BDirectory& dir);
 

@@ -11,6 +11,7 @@
 #include <ColorControl.h>
 #include <Control.h>
 #include <Cursor.h>
+#include <Dragger.h>
 #include <Font.h>
 #include <GraphicsDefs.h>
 #include <InterfaceDefs.h>
@@ -34,8 +35,10 @@
 #include <ScrollView.h>
 #include <SeparatorItem.h>
 #include <Shape.h>
+#include <Shelf.h>
 #include <Size.h>
 #include <Slider.h>
+#include <StatusBar.h>
 #include <StringItem.h>
 #include <StringView.h>
 #include <TabView.h>

@@ -59,8 +59,10 @@ public:
 
 	static bool IsValid(const char* type);
 
-	// The database. Install answers B_FILE_EXISTS for an installed type;
-	// a supertype is only deleted once it has no installed subtypes.
+	// The database. Install answers B_FILE_EXISTS for a type the user's
+	// database holds; a supertype is only deleted once it has no subtypes
+	// there. Types of the shared database stay installed: Delete only removes
+	// what the user's database holds of them.
 	bool IsInstalled() const;
 	status_t Install();
 	status_t Delete();

@@ -29,8 +29,9 @@ public:
 	virtual status_t SetPreferredApp(const char* signature, app_verb verb = B_OPEN);
 
 	// The node's icon: its own ("BEOS:L:STD_ICON", "BEOS:M:STD_ICON"), else
-	// the icon the file type database has for its type, else for its
-	// supertype, else the generic icon of its kind of file. 16 x 16
+	// from the file type database the icon its preferred application shows
+	// for its type, its type's icon, its supertype's, else the generic icon
+	// of its kind of file. 16 x 16
 	// (B_MINI_ICON) or 32 x 32 (B_LARGE_ICON) in a B_CMAP8 or B_RGB32 bitmap
 	// of that size. SetIcon keeps the node's own icon (NULL removes it).
 	status_t GetIcon(BBitmap* icon, icon_size which = B_LARGE_ICON) const;

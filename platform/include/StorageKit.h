@@ -18,9 +18,13 @@
 #include <Query.h>
 #include <Resources.h>
 #include <Statable.h>
+#include <SymLink.h>
 #include <StorageDefs.h>
 #include <Volume.h>
 #include <VolumeRoster.h>
+#include <fs_attr.h>
+#include <fs_index.h>
+#include <fs_query.h>
 
 #include <KitHeaderEnd.h>
 #endif

@@ -241,7 +241,8 @@ public:
 	void ConstrainClippingRegion(BRegion* region);
 	void GetClippingRegion(BRegion* region) const;
 	// Later drawing reaches only the pixels the picture paints (drawn at
-	// where), or only those it leaves alone; part of the state PushState saves.
+	// where, over the bounds the view has now), or only those it leaves
+	// alone; within the clipping region, and part of the state PushState saves.
 	void ClipToPicture(BPicture* picture, BPoint where = B_ORIGIN, bool sync = true);
 	void ClipToInversePicture(BPicture* picture, BPoint where = B_ORIGIN, bool sync = true);
 

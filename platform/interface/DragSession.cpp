@@ -35,8 +35,10 @@ const char* const kOffsetField = "be:drag_offset";
 const char* const kMessageField = "be:drag_message";
 const char* const kReplyField = "be:drag_reply";
 
-// How long a window may keep its lock before the drag passes it over.
-const bigtime_t kLockTimeout = 20000;
+// How long a window may keep its lock before a move of the drag passes it
+// over, and before the drop does (a lost drop is worse than a late one).
+const bigtime_t kMoveLockTimeout = 20000;
+const bigtime_t kDropLockTimeout = 1000000;
 
 class IgnoreInput : public EventSink {
 public:
@@ -236,7 +238,9 @@ bool DragSession::Track(BWindow* window, BMessage* event)
 	}
 
 	// The other windows are locked to find the one under the pointer.
-	BMessenger target = lost ? BMessenger() : WindowAtScreenPoint(screen, kLockTimeout);
+	BMessenger target;
+	if (!lost)
+		target = WindowAtScreenPoint(screen, dropped ? kDropLockTimeout : kMoveLockTimeout);
 	if (previous.IsValid() && previous != target) {
 		BMessage exited = DragEvent(kDragExited, screen, *event, dragged);
 		previous.SendMessage(&exited);

@@ -4,10 +4,12 @@
 #include <DataIO.h>
 #include <Font.h>
 #include <Message.h>
+#include <Region.h>
 #include <Shape.h>
 #include <View.h>
 
 #include "platform/interface/PictureData.h"
+#include "platform/interface/ViewData.h"
 
 #include <math.h>
 #include <string.h>
@@ -152,7 +154,7 @@ enum { kShapeMove, kShapeLines, kShapeCurves, kShapeClose };
 // Writes a shape's runs into a picture op's text.
 class ShapeWriter : public BShapeIterator {
 public:
-	explicit ShapeWriter(std::string* out) : fOut(out) {}
+	ShapeWriter(std::string* out, BPoint offset) : fOut(out), fOffset(offset) {}
 
 	status_t IterateMoveTo(BPoint* point) override { return Put(kShapeMove, 1, point); }
 	status_t IterateLineTo(int32 count, BPoint* points) override
@@ -170,12 +172,15 @@ private:
 	{
 		uint32 header[2] = {kind, (uint32)count};
 		PutBytes(fOut, header, sizeof(header));
-		if (count > 0)
-			PutBytes(fOut, points, sizeof(BPoint) * (size_t)count);
+		for (int32 i = 0; i < count; i++) {
+			BPoint point = points[i] + fOffset;
+			PutBytes(fOut, &point, sizeof(point));
+		}
 		return B_OK;
 	}
 
 	std::string* fOut;
+	BPoint fOffset;
 };
 
 // Rebuilds a shape from an op's text; false when the text is not one.
@@ -244,10 +249,14 @@ void PlayShape(BView* view, const PictureOp& op, const pattern& p)
 	BShape shape;
 	if (!ReadShape(op.text, &shape))
 		return;
+	// The recorded points hold the pen offset already.
+	BPoint pen = view->PenLocation();
+	view->MovePenTo(B_ORIGIN);
 	if (op.kind == PictureOp::kFillShape)
 		view->FillShape(&shape, p);
 	else
 		view->StrokeShape(&shape, p);
+	view->MovePenTo(pen);
 }
 
 void PlayFont(BView* view, const PictureOp& op)
@@ -322,10 +331,10 @@ void PictureData::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destinat
 	Add(op);
 }
 
-void PictureData::Shape(PictureOp::Kind kind, BShape* shape)
+void PictureData::Shape(PictureOp::Kind kind, BShape* shape, BPoint offset)
 {
 	PictureOp op = MakeOp(kind);
-	ShapeWriter writer(&op.text);
+	ShapeWriter writer(&op.text, offset);
 	if (writer.Iterate(shape) == B_OK)
 		Add(op);
 }
@@ -379,6 +388,16 @@ void PictureData::ClipToPicture(const PictureData& picture, BPoint where, bool i
 	Add(op);
 }
 
+void PictureData::ClipRegion(const BRegion* region)
+{
+	PictureOp op = MakeOp(PictureOp::kClipRegion, region != nullptr ? 1 : 0);
+	for (int32 i = 0; region != nullptr && i < region->CountRects(); i++) {
+		clipping_rect rect = region->RectAtInt(i);
+		PutBytes(&op.text, &rect, sizeof(rect));
+	}
+	Add(op);
+}
+
 void PictureData::Play(BView* view, BPoint offset) const
 {
 	if (view == NULL)
@@ -393,6 +412,26 @@ void PictureData::Play(BView* view, BPoint offset) const
 		                baseOrigin.y + (origin.y + offset.y) * baseScale);
 	};
 	place();
+	// Clipping regions sit inside the view's own, moved as the drawing is.
+	const DrawState base = ViewData::Of(view)->state;
+	auto clipTo = [&](const PictureOp& op) {
+		if (op.v[0] == 0) {
+			view->ConstrainClippingRegion(base.clipped ? (BRegion*)&base.clip : NULL);
+			return;
+		}
+		BRegion region;
+		for (size_t at = 0; at + sizeof(clipping_rect) <= op.text.size();
+		     at += sizeof(clipping_rect)) {
+			clipping_rect rect;
+			memcpy(&rect, op.text.data() + at, sizeof(rect));
+			region.Include(rect);
+		}
+		region.OffsetBy((int32)floorf(baseOrigin.x + offset.x * baseScale + 0.5f),
+		                (int32)floorf(baseOrigin.y + offset.y * baseScale + 0.5f));
+		if (base.clipped)
+			region.IntersectWith(&base.clip);
+		view->ConstrainClippingRegion(&region);
+	};
 	pattern current = B_SOLID_HIGH;
 	for (const PictureOp& op : fOps) {
 		const float* v = op.v;
@@ -490,6 +529,9 @@ void PictureData::Play(BView* view, BPoint offset) const
 			case PictureOp::kFont:
 				PlayFont(view, op);
 				break;
+			case PictureOp::kClipRegion:
+				clipTo(op);
+				break;
 			case PictureOp::kClipToPicture: {
 				BPicture clip;
 				if (Of(&clip)->Unflatten(op.text.data(), op.text.size()) == B_OK) {
@@ -571,6 +613,8 @@ status_t PictureData::_Unflatten(const char* data, size_t size, int32 depth)
 		if (op.kind == PictureOp::kFont && !ReadFontNames(op.text, &family, &style))
 			return B_BAD_DATA;
 		if (op.kind == PictureOp::kPattern && op.text.size() != sizeof(pattern))
+			return B_BAD_DATA;
+		if (op.kind == PictureOp::kClipRegion && op.text.size() % sizeof(clipping_rect) != 0)
 			return B_BAD_DATA;
 		PictureData nested;
 		if (op.kind == PictureOp::kClipToPicture &&

@@ -15,6 +15,7 @@
 
 class BBitmap;
 class BFont;
+class BRegion;
 class BShape;
 class BView;
 
@@ -52,6 +53,7 @@ struct PictureOp {
 		kBlendingMode,
 		kFont,
 		kClipToPicture,
+		kClipRegion,
 		kKindCount
 	};
 
@@ -86,9 +88,10 @@ public:
 	// The source pixels go into the op's text (width, height, then B_RGBA32
 	// rows); v[0..3] is the destination.
 	void DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination);
-	// The path goes into the op's text: per run a kind (0 move, 1 lines,
-	// 2 curves, 3 close), a point count and the points.
-	void Shape(PictureOp::Kind kind, BShape* shape);
+	// The path, moved by offset, goes into the op's text: per run a kind
+	// (0 move, 1 lines, 2 curves, 3 close), a point count and the points.
+	// Replayed it is drawn from the origin, whatever the pen.
+	void Shape(PictureOp::Kind kind, BShape* shape, BPoint offset = BPoint(0, 0));
 	// The pattern of the drawing calls that follow (the 8 bytes in the text).
 	void SetPattern(const pattern& p);
 	void SetOrigin(BPoint origin);
@@ -101,6 +104,8 @@ public:
 	void SetFont(const BFont& font);
 	// The picture's flattened form in the text; v[0], v[1] where, v[2] inverse.
 	void ClipToPicture(const PictureData& picture, BPoint where, bool inverse);
+	// The region's rectangles (clipping_rect) in the text; v[0] is 0 for none.
+	void ClipRegion(const BRegion* region);
 
 	// Replays the instructions into view, in view coordinates shifted by offset.
 	void Play(BView* view, BPoint offset = BPoint(0, 0)) const;

@@ -982,6 +982,7 @@ void BView::PopState()
 		picture->SetScale(state.scale);
 		picture->SetLineMode(state.cap, state.join, state.miterLimit);
 		picture->SetBlendingMode(state.sourceAlpha, state.alphaFunction);
+		picture->ClipRegion(state.clipped ? &state.clip : nullptr);
 	}
 }
 
@@ -1227,6 +1228,8 @@ void BView::ConstrainClippingRegion(BRegion* region)
 		fData->state.clipped = true;
 		fData->state.clip = *region;
 	}
+	if (kit::PictureData* picture = fData->Recording())
+		picture->ClipRegion(region);
 }
 
 void BView::GetClippingRegion(BRegion* region) const

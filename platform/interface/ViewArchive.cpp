@@ -7,6 +7,7 @@
 #include <Button.h>
 #include <CheckBox.h>
 #include <ColorControl.h>
+#include <Dragger.h>
 #include <Message.h>
 #include <Picture.h>
 #include <RadioButton.h>
@@ -60,6 +61,7 @@ const KitClass kKitClasses[] = {
     {"BBox", &BBox::Instantiate},
     {"BSlider", &BSlider::Instantiate},
     {"BColorControl", &BColorControl::Instantiate},
+    {"BDragger", &BDragger::Instantiate},
     {"BStringItem", &BStringItem::Instantiate},
     {"BShape", &BShape::Instantiate},
     {"BPicture", &BPicture::Instantiate},

@@ -10,6 +10,7 @@
 
 #include "platform/interface/BitmapData.h"
 #include "platform/interface/FontCache.h"
+#include "platform/interface/GlyphPainter.h"
 #include "platform/interface/PictureData.h"
 #include "platform/interface/PrintTarget.h"
 #include "platform/interface/ViewData.h"
@@ -49,6 +50,7 @@ void WindowData::EndDraw(const clipping_rect& drawn)
 		BitmapData::Of(bitmap)->EndDraw();
 		return;
 	}
+	std::lock_guard<std::mutex> guard(dirtyLock);
 	if (dirty.right < dirty.left || dirty.bottom < dirty.top) {
 		dirty = drawn;
 	} else {
@@ -261,11 +263,9 @@ public:
 		if (fOwner->store)
 			fLock = std::unique_lock<std::mutex>(fOwner->store->Mutex());
 		fOwner->BeginDraw();
-		fCairo = cairo_create(surface);
-		ClipTo(fCairo, fClip);
+		fSurface = surface;
 		if (pictureClip != nullptr)
 			_KeepPixels(surface, *pictureClip);
-		cairo_set_antialias(fCairo, CAIRO_ANTIALIAS_NONE);
 		fScale = state.scale;
 		fOriginX = offset.x + state.origin.x * 1.0f;
 		fOriginY = offset.y + state.origin.y * 1.0f;
@@ -273,13 +273,14 @@ public:
 
 	~Painter()
 	{
-		if (fCairo == nullptr)
+		if (fSurface == nullptr)
 			return;
 		if (fPrinting) {
 			cairo_restore(fCairo);
 			return;
 		}
-		cairo_destroy(fCairo);
+		if (fCairo != nullptr)
+			cairo_destroy(fCairo);
 		if (fKept != nullptr)
 			_RestoreKeptPixels();
 		clipping_rect frame = fClip.FrameInt();
@@ -289,10 +290,10 @@ public:
 		fOwner->EndDraw(drawn);
 	}
 
-	bool Ok() const { return fCairo != nullptr; }
+	bool Ok() const { return fSurface != nullptr; }
 	// Drawing into a print job's page rather than into pixels.
 	bool Printing() const { return fPrinting; }
-	cairo_t* Cairo() const { return fCairo; }
+	cairo_t* Cairo() { return Cr(); }
 	const kit::DrawState& State() const { return fData->state; }
 
 	// View coordinates (with origin and scale) to device pixels.
@@ -322,7 +323,7 @@ public:
 	void TouchPath()
 	{
 		double l, t, r, b;
-		cairo_path_extents(fCairo, &l, &t, &r, &b);
+		cairo_path_extents(Cr(), &l, &t, &r, &b);
 		double pen = std::max(1.0f, State().penSize * fScale);
 		Touch(l - pen, t - pen, r + pen, b + pen);
 	}
@@ -337,6 +338,17 @@ public:
 		fGlyphCount = count;
 		_Paint(B_SOLID_HIGH, false, true);
 		fGlyphs = nullptr;
+	}
+
+	// Same straight onto the pixels, for the modes that draw text in the
+	// high colour over the target; false when cairo has to (always on a
+	// printed page, where text stays text).
+	bool PaintGlyphsDirect(cairo_scaled_font_t* font, const cairo_glyph_t* glyphs, int count)
+	{
+		drawing_mode mode = State().mode;
+		if ((mode != B_OP_COPY && mode != B_OP_OVER) || fPrinting)
+			return false;
+		return kit::PaintGlyphs(fSurface, fClip, font, glyphs, count, State().high);
 	}
 
 	// Same through an A8 coverage mask placed at (x, y) in device pixels.
@@ -398,11 +410,23 @@ private:
 			return;
 		fPrinting = true;
 		fCairo = print->cairo;
+		fSurface = cairo_get_target(fCairo);
 		cairo_save(fCairo);
 		ClipTo(fCairo, fClip);
 		fScale = state.scale;
 		fOriginX = offset.x + state.origin.x;
 		fOriginY = offset.y + state.origin.y;
+	}
+
+	// The cairo context, made on first use: text goes past it.
+	cairo_t* Cr()
+	{
+		if (fCairo == nullptr) {
+			fCairo = cairo_create(fSurface);
+			ClipTo(fCairo, fClip);
+			cairo_set_antialias(fCairo, CAIRO_ANTIALIAS_NONE);
+		}
+		return fCairo;
 	}
 
 	// Copies the pixels a picture clip keeps drawing out of, to put them
@@ -448,13 +472,13 @@ private:
 	void _Emit(bool stroke, bool text)
 	{
 		if (fMask != nullptr)
-			cairo_mask_surface(fCairo, fMask, fMaskX, fMaskY);
+			cairo_mask_surface(Cr(), fMask, fMaskX, fMaskY);
 		else if (text)
-			cairo_show_glyphs(fCairo, fGlyphs, fGlyphCount);
+			cairo_show_glyphs(Cr(), fGlyphs, fGlyphCount);
 		else if (stroke)
-			cairo_stroke_preserve(fCairo);
+			cairo_stroke_preserve(Cr());
 		else
-			cairo_fill_preserve(fCairo);
+			cairo_fill_preserve(Cr());
 	}
 
 	// The source for a pattern: solid colours or an 8 x 8 tile whose clear
@@ -462,7 +486,7 @@ private:
 	void _SetSource(const pattern& p, rgb_color high, const rgb_color* low, bool withAlpha)
 	{
 		if (p == B_SOLID_HIGH) {
-			SetColor(fCairo, high, withAlpha);
+			SetColor(Cr(), high, withAlpha);
 			return;
 		}
 		cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
@@ -484,7 +508,7 @@ private:
 		cairo_pattern_t* source = cairo_pattern_create_for_surface(tile);
 		cairo_pattern_set_extend(source, CAIRO_EXTEND_REPEAT);
 		cairo_pattern_set_filter(source, CAIRO_FILTER_NEAREST);
-		cairo_set_source(fCairo, source);
+		cairo_set_source(Cr(), source);
 		cairo_pattern_destroy(source);
 		cairo_surface_destroy(tile);
 	}
@@ -495,9 +519,9 @@ private:
 	{
 		double l, t, r, b;
 		if (stroke)
-			cairo_stroke_extents(fCairo, &l, &t, &r, &b);
+			cairo_stroke_extents(Cr(), &l, &t, &r, &b);
 		else
-			cairo_fill_extents(fCairo, &l, &t, &r, &b);
+			cairo_fill_extents(Cr(), &l, &t, &r, &b);
 		clipping_rect clip = fClip.FrameInt();
 		int32 left = std::max(clip.left, kit::PixelOf(l) - 1);
 		int32 top = std::max(clip.top, kit::PixelOf(t) - 1);
@@ -511,20 +535,20 @@ private:
 		cairo_t* cr = cairo_create(mask);
 		cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
 		cairo_translate(cr, -left, -top);
-		cairo_path_t* path = cairo_copy_path(fCairo);
+		cairo_path_t* path = cairo_copy_path(Cr());
 		cairo_append_path(cr, path);
 		cairo_path_destroy(path);
-		cairo_set_fill_rule(cr, cairo_get_fill_rule(fCairo));
-		cairo_set_line_width(cr, cairo_get_line_width(fCairo));
-		cairo_set_line_cap(cr, cairo_get_line_cap(fCairo));
-		cairo_set_line_join(cr, cairo_get_line_join(fCairo));
+		cairo_set_fill_rule(cr, cairo_get_fill_rule(Cr()));
+		cairo_set_line_width(cr, cairo_get_line_width(Cr()));
+		cairo_set_line_cap(cr, cairo_get_line_cap(Cr()));
+		cairo_set_line_join(cr, cairo_get_line_join(Cr()));
 		if (stroke)
 			cairo_stroke(cr);
 		else
 			cairo_fill(cr);
 		cairo_destroy(cr);
 		cairo_surface_flush(mask);
-		cairo_surface_t* target = cairo_get_target(fCairo);
+		cairo_surface_t* target = cairo_get_target(Cr());
 		cairo_surface_flush(target);
 		const uint8* coverage = cairo_image_surface_get_data(mask);
 		int32 maskStride = cairo_image_surface_get_stride(mask);
@@ -560,9 +584,9 @@ private:
 		rgb_color white = make_color(255, 255, 255);
 		switch (state.mode) {
 			case B_OP_COPY:
-				cairo_set_operator(fCairo, text ? CAIRO_OPERATOR_OVER : CAIRO_OPERATOR_SOURCE);
+				cairo_set_operator(Cr(), text ? CAIRO_OPERATOR_OVER : CAIRO_OPERATOR_SOURCE);
 				if (solidLow)
-					SetColor(fCairo, state.low, false);
+					SetColor(Cr(), state.low, false);
 				else
 					_SetSource(p, state.high, text ? nullptr : &state.low, false);
 				_Emit(stroke, text);
@@ -615,18 +639,18 @@ private:
 				}
 				if (state.mode == B_OP_SUBTRACT) {
 					// d - s as the inverse of (inverse d + s), saturating.
-					cairo_set_operator(fCairo, CAIRO_OPERATOR_DIFFERENCE);
+					cairo_set_operator(Cr(), CAIRO_OPERATOR_DIFFERENCE);
 					_SetSource(p, white, nullptr, false);
 					_Emit(stroke, text);
-					cairo_set_operator(fCairo, CAIRO_OPERATOR_ADD);
+					cairo_set_operator(Cr(), CAIRO_OPERATOR_ADD);
 					_SetSource(p, color, nullptr, false);
 					_Emit(stroke, text);
-					cairo_set_operator(fCairo, CAIRO_OPERATOR_DIFFERENCE);
+					cairo_set_operator(Cr(), CAIRO_OPERATOR_DIFFERENCE);
 					_SetSource(p, white, nullptr, false);
 					_Emit(stroke, text);
 					break;
 				}
-				cairo_set_operator(fCairo, op);
+				cairo_set_operator(Cr(), op);
 				_SetSource(p, color, nullptr, withAlpha);
 				_Emit(stroke, text);
 				break;
@@ -638,6 +662,7 @@ private:
 	WindowData* fOwner = nullptr;
 	BRegion fClip;
 	std::unique_lock<std::mutex> fLock;
+	cairo_surface_t* fSurface = nullptr;
 	cairo_t* fCairo = nullptr;
 	bool fPrinting = false;
 	int32 fWindowX = 0, fWindowY = 0;
@@ -1355,19 +1380,21 @@ void BView::DrawString(const char* string, int32 length, BPoint location, escape
 		scaled.SetSize(font.Size() * scale);
 	if (fData->state.fontAliasing)
 		scaled.SetFlags(scaled.Flags() | B_DISABLE_ANTIALIASING);
-	std::vector<cairo_glyph_t> glyphs;
+	thread_local std::vector<cairo_glyph_t> glyphs;
 	BPoint end = kit::FontCache::Glyphs(scaled, string, length, start, &glyphs, delta);
 	fData->state.pen = location + BPoint((end.x - start.x) / scale, (end.y - start.y) / scale);
 	if (glyphs.empty())
 		return;
-	cairo_t* cr = painter.Cairo();
-	cairo_set_scaled_font(cr, kit::FontCache::ScaledFont(scaled));
+	cairo_scaled_font_t* face = kit::FontCache::ScaledFont(scaled);
 	font_height height;
 	kit::FontCache::GetHeight(scaled, &height);
 	double left = std::min(start.x, end.x), right = std::max(start.x, end.x);
 	double extra = scaled.Size();
 	painter.Touch(left - extra, start.y - height.ascent - extra, right + extra,
 	              start.y + height.descent + extra);
+	if (painter.PaintGlyphsDirect(face, glyphs.data(), (int)glyphs.size()))
+		return;
+	cairo_set_scaled_font(painter.Cairo(), face);
 	painter.PaintGlyphs(glyphs.data(), (int)glyphs.size());
 }
 
@@ -1680,15 +1707,16 @@ void BView::ClipToInversePicture(BPicture* picture, BPoint where, bool sync)
 
 namespace {
 
-// Builds the shape's path in the painter, points at pixel centres.
+// Builds the shape's path in the painter, moved by an offset, points at
+// pixel centres.
 class ShapePath : public BShapeIterator {
 public:
-	ShapePath(Painter& painter) : fPainter(painter) {}
+	ShapePath(Painter& painter, BPoint offset) : fPainter(painter), fOffset(offset) {}
 
 	status_t IterateMoveTo(BPoint* point) override
 	{
 		double x, y;
-		CentreOf(fPainter, *point, &x, &y);
+		CentreOf(fPainter, *point + fOffset, &x, &y);
 		cairo_move_to(fPainter.Cairo(), x, y);
 		return B_OK;
 	}
@@ -1697,7 +1725,7 @@ public:
 	{
 		for (int32 i = 0; i < lineCount; i++) {
 			double x, y;
-			CentreOf(fPainter, linePoints[i], &x, &y);
+			CentreOf(fPainter, linePoints[i] + fOffset, &x, &y);
 			LineOrMove(x, y);
 		}
 		return B_OK;
@@ -1708,7 +1736,7 @@ public:
 		for (int32 i = 0; i < bezierCount; i++) {
 			double x[3], y[3];
 			for (int32 k = 0; k < 3; k++)
-				CentreOf(fPainter, bezierPoints[i * 3 + k], &x[k], &y[k]);
+				CentreOf(fPainter, bezierPoints[i * 3 + k] + fOffset, &x[k], &y[k]);
 			if (!cairo_has_current_point(fPainter.Cairo()))
 				cairo_move_to(fPainter.Cairo(), x[0], y[0]);
 			cairo_curve_to(fPainter.Cairo(), x[0], y[0], x[1], y[1], x[2], y[2]);
@@ -1732,21 +1760,25 @@ private:
 	}
 
 	Painter& fPainter;
+	BPoint fOffset;
 };
 
-void DrawShapePath(BView* view, BShape* shape, const pattern& p, bool fill)
+// Shapes are drawn from an offset: the pen location for StrokeShape and
+// FillShape, as on the platform. Pictures keep them with the offset applied.
+void DrawShapePath(BView* view, BShape* shape, const pattern& p, bool fill, BPoint offset)
 {
 	if (shape == NULL)
 		return;
 	if (Recorded(ViewData::Of(view), p, [&](kit::PictureData* picture) {
-		    picture->Shape(fill ? kit::PictureOp::kFillShape : kit::PictureOp::kStrokeShape, shape);
+		    picture->Shape(fill ? kit::PictureOp::kFillShape : kit::PictureOp::kStrokeShape, shape,
+		                   offset);
 	    }))
 		return;
 	Painter painter(view);
 	if (!painter.Ok())
 		return;
 	cairo_new_path(painter.Cairo());
-	ShapePath path(painter);
+	ShapePath path(painter, offset);
 	if (path.Iterate(shape) != B_OK)
 		return;
 	if (fill) {
@@ -1770,12 +1802,12 @@ BShape BezierShape(const BPoint* points)
 
 void BView::StrokeShape(BShape* shape, pattern p)
 {
-	DrawShapePath(this, shape, p, false);
+	DrawShapePath(this, shape, p, false, fData->state.pen);
 }
 
 void BView::FillShape(BShape* shape, pattern p)
 {
-	DrawShapePath(this, shape, p, true);
+	DrawShapePath(this, shape, p, true, fData->state.pen);
 }
 
 void BView::StrokeBezier(BPoint* controlPoints, pattern p)
@@ -1783,7 +1815,7 @@ void BView::StrokeBezier(BPoint* controlPoints, pattern p)
 	if (controlPoints == NULL)
 		return;
 	BShape shape = BezierShape(controlPoints);
-	StrokeShape(&shape, p);
+	DrawShapePath(this, &shape, p, false, B_ORIGIN);
 }
 
 void BView::FillBezier(BPoint* controlPoints, pattern p)
@@ -1792,5 +1824,5 @@ void BView::FillBezier(BPoint* controlPoints, pattern p)
 		return;
 	BShape shape = BezierShape(controlPoints);
 	shape.Close();
-	FillShape(&shape, p);
+	DrawShapePath(this, &shape, p, true, B_ORIGIN);
 }

@@ -104,14 +104,36 @@ void WindowData::Invalidate(const BRegion& region)
 	}
 }
 
+namespace {
+
+clipping_rect TakeDirty(WindowData* data)
+{
+	std::lock_guard<std::mutex> guard(data->dirtyLock);
+	clipping_rect area = data->dirty;
+	data->dirty = {0, 0, -1, -1};
+	return area;
+}
+
+} // namespace
+
 void WindowData::FlushDirty()
 {
 	SettleScroll();
-	if (dirty.right < dirty.left || dirty.bottom < dirty.top)
+	clipping_rect area = TakeDirty(this);
+	if (area.right < area.left || area.bottom < area.top)
 		return;
-	clipping_rect area = dirty;
-	dirty = {0, 0, -1, -1};
 	if (native && Drawable()) {
+		native->Blit(area.left, area.top, area.right, area.bottom);
+		native->Flush();
+	}
+}
+
+void WindowData::FlushFromOutside()
+{
+	clipping_rect area = TakeDirty(this);
+	if (area.right < area.left || area.bottom < area.top)
+		return;
+	if (native && onScreen) {
 		native->Blit(area.left, area.top, area.right, area.bottom);
 		native->Flush();
 	}
@@ -1039,7 +1061,10 @@ void BWindow::EndViewTransaction()
 
 void BWindow::Flush() const
 {
-	fData->FlushDirty();
+	if (IsLocked())
+		fData->FlushDirty();
+	else
+		fData->FlushFromOutside();
 }
 
 void BWindow::Sync() const

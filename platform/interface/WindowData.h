@@ -56,7 +56,14 @@ public:
 	void Invalidate(const BRegion& region);
 	void DoUpdate();
 	void FlushDirty();
-	void GeometryChanged() { geometry++; }
+	// The same from a thread that does not hold the window's lock: it blits
+	// what was drawn, leaving pending scrolls to the window's thread.
+	void FlushFromOutside();
+	void GeometryChanged()
+	{
+		geometry++;
+		onScreen = showLevel <= 0 && !minimized;
+	}
 
 	// Moves the pixels of an area (window coordinates) by a whole-pixel
 	// offset, with its pending updates; invalidates what became uncovered.
@@ -100,7 +107,12 @@ public:
 	int32 updatesDisabled = 0;
 	bool inUpdate = false;
 	BRegion updateClip;
+	// What was drawn since the last blit, under its own lock so that a thread
+	// without the window's lock can blit it.
+	std::mutex dirtyLock;
 	clipping_rect dirty = {0, 0, -1, -1};
+	// Shown and not minimized, for threads without the window's lock.
+	std::atomic<bool> onScreen{false};
 	uint32 geometry = 1;
 	// The pixels of scrollArea still have to move by scrollX, scrollY.
 	clipping_rect scrollArea = {0, 0, -1, -1};

@@ -42,6 +42,9 @@ struct Thread {
 	pthread_t handle{};
 	std::atomic<bool> killed{false};
 	std::atomic<bool> suspended{false};
+	// Set by the thread itself once its function is done: the exit
+	// callbacks run to their end even when it was killed.
+	bool ending = false;
 	std::stop_source stop;
 };
 
@@ -139,6 +142,7 @@ struct FinishGuard {
 
 	~FinishGuard()
 	{
+		thread->ending = true;
 		sExitCallbacks.Run();
 		{
 			std::lock_guard<std::mutex> guard(thread->lock);
@@ -194,7 +198,7 @@ std::stop_token kit::current_stop_token()
 void kit::kill_point()
 {
 	Thread* thread = sCurrentThread;
-	if (thread == nullptr)
+	if (thread == nullptr || thread->ending)
 		return;
 	if (thread->suspended) {
 		std::unique_lock<std::mutex> lock(thread->lock);

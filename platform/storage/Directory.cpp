@@ -3,6 +3,7 @@
 #include <Entry.h>
 #include <File.h>
 #include <Path.h>
+#include <SymLink.h>
 
 #include "platform/storage/StorageUtil.h"
 
@@ -365,6 +366,19 @@ status_t BDirectory::CreateFile(const char* path, BFile* file, bool failIfExists
 	BFile created;
 	BFile* target = file != NULL ? file : &created;
 	return target->SetTo(resolved, mode);
+}
+
+status_t BDirectory::CreateSymLink(const char* path, const char* linkToPath, BSymLink* link)
+{
+	if (linkToPath == NULL)
+		return B_BAD_VALUE;
+	char resolved[B_PATH_NAME_LENGTH];
+	status_t status = _Resolve(path, resolved);
+	if (status != B_OK)
+		return status;
+	if (symlink(linkToPath, resolved) != 0)
+		return kit::fs_status(errno);
+	return link != NULL ? link->SetTo(resolved) : B_OK;
 }
 
 BDirectory& BDirectory::operator=(const BDirectory& dir)

@@ -25,13 +25,18 @@ status_t BNodeInfo::GetIcon(BBitmap* icon, icon_size which) const
 	                    own.size()) == (ssize_t)own.size())
 		return icon->ImportBits(own.data(), (int32)own.size(), size, 0, B_CMAP8);
 
-	// The icon of its type, then of its supertype, in the database.
+	// From the database: the icon the preferred application (the node's,
+	// else its type's) shows for the type, the type's, the supertype's.
 	char type[B_MIME_TYPE_LENGTH];
 	if (GetType(type) != B_OK)
 		type[0] = '\0';
 	BMimeType mime(type);
 	BMimeType super;
 	if (mime.InitCheck() == B_OK) {
+		char app[B_MIME_TYPE_LENGTH];
+		if ((GetPreferredApp(app) == B_OK || mime.GetPreferredApp(app) == B_OK) &&
+		    BMimeType(app).GetIconForType(type, icon, which) == B_OK)
+			return B_OK;
 		if (mime.GetIcon(icon, which) == B_OK)
 			return B_OK;
 		if (mime.GetSupertype(&super) == B_OK && super.GetIcon(icon, which) == B_OK)

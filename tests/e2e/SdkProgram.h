@@ -45,7 +45,8 @@ public:
 		fFolder = Session().Folder() + "/" + name;
 		std::filesystem::remove_all(fFolder);
 		std::filesystem::copy(std::string(VORN_SOURCE_DIR) + "/" + source, fFolder,
-		                      std::filesystem::copy_options::recursive);
+		                      std::filesystem::copy_options::recursive |
+		                          std::filesystem::copy_options::copy_symlinks);
 		ProcessOptions inFolder;
 		inFolder.directory = fFolder.c_str();
 		fOutput.clear();

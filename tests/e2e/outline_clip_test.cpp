@@ -70,13 +70,13 @@ public:
 		float escapements[4];
 		font.GetEscapements("Vorn", 4, escapements);
 		SetHighColor(30, 30, 30);
+		// Each outline is drawn from the pen, at its place on the baseline.
 		float x = 10;
 		for (int32 i = 0; i < 4; i++) {
-			SetOrigin(x, 180);
+			MovePenTo(x, 180);
 			StrokeShape(&shapes[i]);
 			x += escapements[i] * font.Size();
 		}
-		SetOrigin(0, 0);
 	}
 };
 

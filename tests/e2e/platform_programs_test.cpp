@@ -170,6 +170,12 @@ void PrintTo(const Program& program, std::ostream* out)
 	*out << program.name;
 }
 
+void Click(const Geometry& window, int x, int y)
+{
+	Session().XDoTool({"mousemove", std::to_string(window.x + x), std::to_string(window.y + y)});
+	Session().XDoTool({"click", "1"});
+}
+
 void Drag(const Geometry& from, int fromX, int fromY, const Geometry& to, int toX, int toY)
 {
 	auto move = [](int x, int y) {
@@ -195,7 +201,16 @@ const std::vector<Program>& Programs()
 	     "^Alert Demo$",
 	     {"^Welcome$"},
 	     {Text(10, 10, 290, 35, 30, "the three buttons"),
-	      Text(10, 60, 200, 80, 30, "the answer line")}},
+	      Text(10, 60, 200, 80, 30, "the answer line")},
+	     10000,
+	     // The alert is modal: Enter in it answers and closes it.
+	     {{[](const Geometry&, const std::vector<Geometry>& others) {
+		       Click(others[0], 20, others[0].height / 2);
+		       Session().XDoTool({"key", "Return"});
+		       e2e::Pause();
+	       },
+	       0,
+	       {Text(120, 60, 220, 80, 15, "the answer of the alert's button")}}}},
 	    {"AttrEditor",
 	     "^Attributes$",
 	     {},
@@ -205,7 +220,9 @@ const std::vector<Program>& Programs()
 	    {"Benchmark",
 	     "^Benchmark$",
 	     {},
-	     {Text(10, 10, 290, 28, 40, "the first timing"), Text(10, 98, 290, 116, 30, "the total")}},
+	     {Text(10, 10, 290, 28, 40, "the first timing"), Text(10, 98, 290, 116, 30, "the total"),
+	      Text(10, 130, 290, 150, 60, "the status bar's labels"),
+	      ColourCount(10, 145, 290, 175, Rgb(50, 150, 255), 2000, "the full status bar")}},
 	    {"Bouncer",
 	     "^Bouncer$",
 	     {},
@@ -232,7 +249,9 @@ const std::vector<Program>& Programs()
 	     "^Deskbar Status$",
 	     {},
 	     {Text(10, 10, 310, 30, 40, "what the Deskbar is"),
-	      Text(10, 40, 310, 60, 60, "the answer to adding a tray item")}},
+	      Text(10, 40, 310, 60, 60, "the answer to adding a tray item"),
+	      // "General system error" reaches further than "Unknown error -1".
+	      Text(232, 40, 310, 60, 15, "the text of the answer's status code")}},
 	    {"DragDrop",
 	     "^Colors$",
 	     {"^Drop Here$"},
@@ -254,7 +273,11 @@ const std::vector<Program>& Programs()
 	     {},
 	     {Text(10, 10, 290, 30, 40, "the number field"),
 	      Text(10, 85, 290, 105, 60, "the invoker's report")}},
-	    {"FolderList", "^Folder List$", {}, {Text(5, 2, 200, 60, 80, "the first entries")}},
+	    {"FolderList",
+	     "^Folder List$",
+	     {},
+	     {Text(5, 2, 200, 60, 80, "the first entries"),
+	      Text(60, 80, 150, 93, 30, "the link with its target")}},
 	    {"FontViewer",
 	     "^Font Viewer$",
 	     {},
@@ -324,7 +347,13 @@ const std::vector<Program>& Programs()
 	      ColourCount(140, 30, 290, 140, Rgb(0, 0, 200), 300, "the zigzag"),
 	      ColourCount(20, 140, 280, 320, Rgb(0, 150, 0), 150, "the Bezier curve"),
 	      ColourCount(295, 5, 385, 125, Rgb(255, 160, 0), 500, "the filled Bezier"),
-	      Text(10, 275, 250, 295, 40, "the shape's numbers")}},
+	      Text(10, 275, 250, 295, 40, "the shape's numbers")},
+	     10000,
+	     {{[](const Geometry& window, const std::vector<Geometry>&) {
+		       Drag(window, 310, 160, window, 380, 250);
+	       },
+	       0,
+	       {ColourCount(305, 155, 385, 255, Rgb(0, 0, 0), 60, "the free-hand line")}}}},
 	    {"Sliders",
 	     "^Sliders$",
 	     {},

@@ -184,4 +184,86 @@ TEST_F(SdkSamples, PicturesThroughTheTranslatorsAndAPrintedPage)
 	EXPECT_EQ(start, "%PDF-");
 }
 
+// The program's events.log, or "" when there is none yet.
+std::string EventsOf(const std::string& folder)
+{
+	std::string text;
+	FILE* log = fopen((folder + "/events.log").c_str(), "r");
+	if (log == nullptr)
+		return text;
+	char line[256];
+	while (fgets(line, sizeof(line), log) != nullptr)
+		text += line;
+	fclose(log);
+	return text;
+}
+
+// Presses at a point of the screen, moves 3, 3 on and then in steps to
+// another and holds on (the caller releases).
+void PressAndMove(int fromX, int fromY, int toX, int toY)
+{
+	Session().XDoTool({"mousemove", std::to_string(fromX), std::to_string(fromY)});
+	Session().XDoTool({"mousedown", "1"});
+	Session().XDoTool({"mousemove", std::to_string(fromX + 3), std::to_string(fromY + 3)});
+	const int steps = 8;
+	for (int step = 1; step <= steps; step++) {
+		int x = fromX + (toX - fromX) * step / steps;
+		int y = fromY + (toY - fromY) * step / steps;
+		Session().XDoTool({"mousemove", std::to_string(x), std::to_string(y)});
+	}
+	e2e::Pause();
+}
+
+TEST_F(SdkSamples, DragsAndReplicantsBetweenTheWindowsOfAProgram)
+{
+	std::string executable = Build("Replicants");
+	ASSERT_FALSE(executable.empty());
+	Geometry source = Show(executable, "Source");
+	std::vector<std::string> targets = e2e::WindowsNamed("Target");
+	ASSERT_EQ(targets.size(), 1u);
+	Geometry target = e2e::GeometryOf(targets[0]);
+	ASSERT_EQ(source.width, 300);
+	ASSERT_EQ(target.width, 300);
+
+	// The note onto the box of its own window: blue while over it, then green.
+	PressAndMove(source.x + 40, source.y + 140, source.x + 220, source.y + 150);
+	e2e::Screenshot shot = Shot("sdk_replicants_drag_over.png");
+	EXPECT_EQ(shot.At(source.x + 270, source.y + 115), Rgb(80, 120, 255));
+	// The note's outline follows the pointer, 20, 20 from its corner: its
+	// top edge crosses the blue box.
+	EXPECT_GT(DarkPixels(shot, source.x + 205, source.y + 130, source.x + 275, source.y + 130), 60);
+	EXPECT_EQ(DarkPixels(shot, source.x + 205, source.y + 135, source.x + 275, source.y + 135), 0);
+	Session().XDoTool({"mouseup", "1"});
+	ASSERT_TRUE(e2e::WaitUntil([&] { return !EventsOf(fFolder).empty(); }));
+	EXPECT_EQ(EventsOf(fFolder), "drop Inbox hello at " + std::to_string(source.x + 220) + " " +
+	                                 std::to_string(source.y + 150) + " offset 20 20\n");
+	e2e::Pause();
+	EXPECT_EQ(Shot("sdk_replicants_dropped.png").At(source.x + 220, source.y + 150),
+	          Rgb(0, 200, 0));
+
+	// The note into the other window.
+	PressAndMove(source.x + 30, source.y + 130, target.x + 150, target.y + 170);
+	Session().XDoTool({"mouseup", "1"});
+	ASSERT_TRUE(
+	    e2e::WaitUntil([&] { return EventsOf(fFolder).find("drop Outbox") != std::string::npos; }));
+	EXPECT_NE(EventsOf(fFolder).find("drop Outbox hello at " + std::to_string(target.x + 150) +
+	                                 " " + std::to_string(target.y + 170) + " offset 10 10"),
+	          std::string::npos);
+
+	// The swatch by its handle onto the shelf: a copy made by the program's
+	// own Swatch::Instantiate. The drag starts 3, 3 on, 79, 79 from its
+	// corner, which lands at 71, 1 of the shelf.
+	PressAndMove(source.x + 96, source.y + 76, target.x + 150, target.y + 80);
+	Session().XDoTool({"mouseup", "1"});
+	ASSERT_TRUE(e2e::WaitUntil(
+	    [&] { return EventsOf(fFolder).find("instantiated Swatch") != std::string::npos; }));
+	e2e::Pause();
+	shot = Shot("sdk_replicants_shelf.png");
+	EXPECT_EQ(shot.At(target.x + 100, target.y + 40), Rgb(220, 0, 0));
+	EXPECT_EQ(shot.At(target.x + 40, target.y + 40), Rgb(200, 200, 200));
+	EXPECT_EQ(shot.At(target.x + 150, target.y + 170), Rgb(0, 200, 0));
+	// The original stays in its window.
+	EXPECT_EQ(shot.At(source.x + 50, source.y + 50), Rgb(220, 0, 0));
+}
+
 } // namespace

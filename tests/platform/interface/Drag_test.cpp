@@ -6,6 +6,8 @@
 #include <View.h>
 #include <Window.h>
 
+#include "TwoWindowsFixture.h"
+
 #include "platform/display/headless/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -88,13 +90,11 @@ public:
 	std::vector<Pass> passes;
 };
 
-class DragTest : public ::testing::Test {
+class DragTest : public TwoWindowsFixture {
 protected:
 	void SetUp() override
 	{
-		kit::test::UseHeadless();
-		first = new BWindow(BRect(100, 50, 299, 199), "first", B_TITLED_WINDOW, 0);
-		second = new BWindow(BRect(400, 50, 599, 199), "second", B_TITLED_WINDOW, 0);
+		TwoWindowsFixture::SetUp();
 		source = new DragSource(BRect(10, 10, 59, 39), false);
 		bitmapSource = new DragSource(BRect(10, 50, 59, 79), true);
 		near = new DropTarget(BRect(100, 10, 189, 139), "near");
@@ -103,50 +103,9 @@ protected:
 		first->AddChild(bitmapSource);
 		first->AddChild(near);
 		second->AddChild(far);
-		first->Show();
-		second->Show();
-		Settle();
+		ShowBoth();
 	}
 
-	void TearDown() override
-	{
-		for (BWindow* window : {first, second}) {
-			window->Lock();
-			window->Quit();
-		}
-	}
-
-	// Everything the input caused, in both windows (drops hop between them).
-	void Settle()
-	{
-		for (int round = 0; round < 3; round++) {
-			ASSERT_TRUE(kit::test::Sync(first));
-			ASSERT_TRUE(kit::test::Sync(second));
-		}
-	}
-
-	// Presses in the first window, moves along the points (first window's
-	// coordinates, as the display reports them while the button is held) and
-	// releases at the last one.
-	void Drag(BPoint from, const std::vector<BPoint>& path)
-	{
-		kit::test::SendMouseDown(first, from);
-		for (BPoint point : path)
-			kit::test::SendMouseMoved(first, point, B_PRIMARY_MOUSE_BUTTON);
-		kit::test::SendMouseUp(first, path.back());
-		Settle();
-	}
-
-	template <typename Code>
-	void Locked(BWindow* window, Code code)
-	{
-		ASSERT_TRUE(window->Lock());
-		code();
-		window->Unlock();
-	}
-
-	BWindow* first = nullptr;
-	BWindow* second = nullptr;
 	DragSource* source = nullptr;
 	DragSource* bitmapSource = nullptr;
 	DropTarget* near = nullptr;

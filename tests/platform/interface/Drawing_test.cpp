@@ -589,4 +589,16 @@ TEST_F(DrawingTest, DrawnPixelsReachTheScreenOnFlush)
 	EXPECT_TRUE(HasColor(kit::test::ScreenPixelAt(window, 5, 5), kRed));
 }
 
+// A render thread draws with the window locked and flushes after unlocking.
+TEST_F(DrawingTest, AThreadWithoutTheLockFlushesWhatWasDrawn)
+{
+	Locked([&] {
+		view->SetHighColor(kRed);
+		view->FillRect(BRect(0, 0, 9, 9));
+	});
+	ASSERT_FALSE(window->IsLocked());
+	window->Flush();
+	EXPECT_TRUE(HasColor(kit::test::ScreenPixelAt(window, 5, 5), kRed));
+}
+
 } // namespace

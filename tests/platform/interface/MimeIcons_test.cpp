@@ -76,21 +76,29 @@ TEST(MimeIcons, ANodeShowsItsOwnIconElseItsTypesElseItsSupertypesElseTheGenericO
 {
 	TempMimeDatabase database;
 	std::unique_ptr<BBitmap> nodeIcon = MakeIcon(32, 5), typeIcon = MakeIcon(32, 6),
-	                         superIcon = MakeIcon(32, 7);
+	                         superIcon = MakeIcon(32, 7), appIcon = MakeIcon(32, 8),
+	                         appTypeIcon = MakeIcon(32, 9);
 	ASSERT_EQ(BMimeType("text/x-vorn-icon").SetIcon(typeIcon.get(), B_LARGE_ICON), B_OK);
+	BMimeType viewer("application/x-vnd.Test-Viewer"), editor("application/x-vnd.Test-Editor");
+	ASSERT_EQ(viewer.SetIconForType("text/x-vorn-icon", appIcon.get(), B_LARGE_ICON), B_OK);
+	ASSERT_EQ(editor.SetIconForType("text/x-vorn-app", appTypeIcon.get(), B_LARGE_ICON), B_OK);
+	ASSERT_EQ(BMimeType("text/x-vorn-app").SetPreferredApp(editor.Type()), B_OK);
 	ASSERT_EQ(BMimeType("image").SetIcon(superIcon.get(), B_LARGE_ICON), B_OK);
 
 	struct Case {
 		const char* name;
 		const char* type;
+		const char* preferredApp;
 		bool ownIcon;
 		const BBitmap* expected; // NULL: the generic icon of the type's kind
 	};
 	const Case cases[] = {
-	    {"own icon", "text/x-vorn-icon", true, nodeIcon.get()},
-	    {"type's icon", "text/x-vorn-icon", false, typeIcon.get()},
-	    {"supertype's icon", "image/x-vorn-none", false, superIcon.get()},
-	    {"generic icon", "text/x-source-code", false, NULL},
+	    {"own icon", "text/x-vorn-icon", viewer.Type(), true, nodeIcon.get()},
+	    {"node's app's icon for the type", "text/x-vorn-icon", viewer.Type(), false, appIcon.get()},
+	    {"type's app's icon for the type", "text/x-vorn-app", NULL, false, appTypeIcon.get()},
+	    {"type's icon", "text/x-vorn-icon", editor.Type(), false, typeIcon.get()},
+	    {"supertype's icon", "image/x-vorn-none", NULL, false, superIcon.get()},
+	    {"generic icon", "text/x-source-code", NULL, false, NULL},
 	};
 	for (const Case& test : cases) {
 		SCOPED_TRACE(test.name);
@@ -100,6 +108,8 @@ TEST(MimeIcons, ANodeShowsItsOwnIconElseItsTypesElseItsSupertypesElseTheGenericO
 		BNodeInfo info(&node);
 		ASSERT_EQ(info.InitCheck(), B_OK);
 		ASSERT_EQ(info.SetType(test.type), B_OK);
+		if (test.preferredApp != NULL)
+			ASSERT_EQ(info.SetPreferredApp(test.preferredApp), B_OK);
 		if (test.ownIcon)
 			ASSERT_EQ(info.SetIcon(nodeIcon.get(), B_LARGE_ICON), B_OK);
 

@@ -1,6 +1,7 @@
 #include <Bitmap.h>
 #include <DataIO.h>
 #include <Picture.h>
+#include <Region.h>
 #include <Shape.h>
 
 #include "WindowFixture.h"
@@ -213,6 +214,7 @@ void DrawShapesScene(BView* v)
 	shape.BezierTo(BPoint(40, 10), BPoint(40, 25), BPoint(30, 30));
 	shape.LineTo(BPoint(5, 30));
 	shape.Close();
+	v->MovePenTo(0, 0);
 	v->SetHighColor(200, 0, 0);
 	v->FillShape(&shape);
 	v->SetHighColor(0, 0, 180);
@@ -227,6 +229,14 @@ void DrawShapesScene(BView* v)
 	v->SetLowColor(255, 230, 0);
 	v->FillBezier(closed, B_MIXED_COLORS);
 	v->FillRect(BRect(5, 40, 25, 50), B_MIXED_COLORS);
+	// A shape from the pen.
+	v->MovePenTo(70, 40);
+	BShape mark;
+	mark.MoveTo(BPoint(0, 0));
+	mark.LineTo(BPoint(12, 6));
+	mark.LineTo(BPoint(0, 12));
+	mark.Close();
+	v->FillShape(&mark);
 	v->SetOrigin(20, 40);
 	v->SetScale(2);
 	v->FillRect(BRect(5, 5, 10, 10));
@@ -316,4 +326,31 @@ TEST(PictureData, DamagedShapesFontsAndPatternsAreRefused)
 	flatFont[nul] = 'x';
 	kit::PictureData data;
 	EXPECT_EQ(data.Unflatten(flatFont.data(), flatFont.size()), B_BAD_DATA);
+}
+
+TEST_F(PictureRecordingTest, ClippingRegionsReplayMovedAndInsideTheViewsOwn)
+{
+	BPicture picture;
+	Locked([&] {
+		view->BeginPicture(&picture);
+		BRegion left;
+		left.Set(BRect(0, 0, 29, 99));
+		view->ConstrainClippingRegion(&left);
+		view->FillRect(BRect(0, 0, 59, 9));
+		view->ConstrainClippingRegion(NULL);
+		view->FillRect(BRect(0, 20, 59, 29));
+		view->EndPicture();
+		BRegion own;
+		own.Set(BRect(0, 0, 139, 149));
+		view->ConstrainClippingRegion(&own);
+		view->DrawPicture(&picture, BPoint(100, 70));
+		view->ConstrainClippingRegion(NULL);
+		view->Sync();
+	});
+	const rgb_color black = {0, 0, 0, 255};
+	EXPECT_TRUE(HasColor(Pixel(110, 75), black));
+	EXPECT_TRUE(HasColor(Pixel(135, 75), kWhite)) << "the picture's region, moved along";
+	EXPECT_TRUE(HasColor(Pixel(135, 95), black)) << "no region: the view's own";
+	EXPECT_TRUE(HasColor(Pixel(145, 95), kWhite)) << "the view's own region holds";
+	EXPECT_TRUE(SceneAreaBlank(0, 0));
 }

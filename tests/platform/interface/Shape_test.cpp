@@ -110,4 +110,29 @@ TEST_F(ShapeDrawingTest, FilledAndStrokedShapesAndBeziers)
 	EXPECT_TRUE(HasColor(Pixel(90, 95), kWhite));
 }
 
+TEST_F(ShapeDrawingTest, ShapesAreDrawnFromThePenAndCurvesFromTheOrigin)
+{
+	BShape square;
+	square.MoveTo(BPoint(0, 0));
+	square.LineTo(BPoint(10, 0));
+	square.LineTo(BPoint(10, 10));
+	square.LineTo(BPoint(0, 10));
+	square.Close();
+	Locked([&] {
+		view->SetHighColor(kInk);
+		view->MovePenTo(BPoint(100, 50));
+		view->FillShape(&square);
+		view->MovePenTo(BPoint(150, 0));
+		view->StrokeShape(&square);
+		BPoint closed[4] = {BPoint(10, 100), BPoint(10, 80), BPoint(40, 80), BPoint(40, 100)};
+		view->FillBezier(closed);
+		view->Sync();
+	});
+	EXPECT_TRUE(HasColor(Pixel(105, 55), kInk));
+	EXPECT_TRUE(HasColor(Pixel(5, 5), kWhite));
+	EXPECT_TRUE(HasColor(Pixel(150, 5), kInk)) << "the outline's left edge, from the pen";
+	EXPECT_TRUE(HasColor(Pixel(155, 5), kWhite));
+	EXPECT_TRUE(HasColor(Pixel(25, 95), kInk)) << "a curve ignores the pen";
+}
+
 } // namespace

@@ -261,3 +261,30 @@ TEST(OnExitThread, CallbacksRunLastFirstHoweverTheThreadEnds)
 	}
 	EXPECT_EQ(on_exit_thread(NULL, NULL), B_BAD_VALUE);
 }
+
+TEST(OnExitThread, ACallbackOfAKilledThreadMayWait)
+{
+	sSteps = 0;
+	thread_id thread = spawn_thread(
+	    [](void*) -> int32 {
+		    on_exit_thread(
+		        [](void*) {
+			        snooze(1000);
+			        sem_id sem = create_sem(0, "after kill");
+			        acquire_sem_etc(sem, 1, B_RELATIVE_TIMEOUT, 1000);
+			        delete_sem(sem);
+			        sSteps = 42;
+		        },
+		        NULL);
+		    snooze(60000000);
+		    return 5;
+	    },
+	    "waits at exit", B_NORMAL_PRIORITY, NULL);
+	ASSERT_EQ(resume_thread(thread), B_OK);
+	snooze(20000);
+	EXPECT_EQ(kill_thread(thread), B_OK);
+	status_t result = 0;
+	EXPECT_EQ(wait_for_thread(thread, &result), B_OK);
+	EXPECT_EQ(result, B_INTERRUPTED);
+	EXPECT_EQ(sSteps.load(), 42);
+}

@@ -4,10 +4,8 @@
 
 #include <Application.h>
 #include <Debug.h>
-#include <File.h>
 #include <ListView.h>
 #include <Mime.h>
-#include <Node.h>
 #include <NodeInfo.h>
 #include <ScrollView.h>
 #include <StringView.h>

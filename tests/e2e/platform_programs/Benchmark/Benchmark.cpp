@@ -3,6 +3,7 @@
 #include <Application.h>
 #include <Window.h>
 #include <StopWatch.h>
+#include <StatusBar.h>
 #include <StringView.h>
 #include <List.h>
 #include <Locker.h>
@@ -67,13 +68,17 @@ static const bench kBenches[] = {
 class BenchWindow : public BWindow {
 public:
 	BenchWindow()
-		: BWindow(BRect(100, 100, 399, 249), "Benchmark", B_TITLED_WINDOW, B_NOT_RESIZABLE)
+		: BWindow(BRect(100, 100, 399, 289), "Benchmark", B_TITLED_WINDOW, B_NOT_RESIZABLE)
 	{
 		BView *back = new BView(Bounds(), "back", B_FOLLOW_ALL, 0);
 		back->SetViewColor(216, 216, 216);
 		AddChild(back);
 
 		const int32 count = sizeof(kBenches) / sizeof(kBenches[0]);
+		BStatusBar *progress = new BStatusBar(BRect(10, 130, 290, 175), "progress",
+			"Benchmarks:", "done");
+		progress->SetMaxValue(count);
+		back->AddChild(progress);
 		bigtime_t total = 0;
 		for (int32 i = 0; i < count; i++) {
 			BStopWatch watch(kBenches[i].name, true);
@@ -85,6 +90,9 @@ public:
 			sprintf(line, "%s: %Ld us", kBenches[i].name, elapsed);
 			back->AddChild(new BStringView(BRect(10, 10 + i * 22, 290, 28 + i * 22),
 				kBenches[i].name, line));
+			char step[16];
+			sprintf(step, "%ld of %ld", i + 1, count);
+			progress->Update(1, kBenches[i].name, step);
 		}
 		char line[80];
 		sprintf(line, "Total: %Ld us", total);

@@ -4,8 +4,6 @@
 #include <Application.h>
 #include <Deskbar.h>
 #include <Window.h>
-#include <View.h>
-#include <StringView.h>
 
 #include <stdio.h>
 #include <string.h>

@@ -6,8 +6,7 @@
 #include <interface/ListView.h>
 #include <interface/ScrollView.h>
 #include <storage/Directory.h>
-#include <storage/Entry.h>
-#include <storage/Path.h>
+#include <storage/SymLink.h>
 
 #include <stdlib.h>
 #include <string.h>
@@ -62,10 +61,18 @@ FolderWindow::Fill(const char *path)
 
 	dir.Rewind();
 	while (dir.GetNextEntry(&entry) == B_OK) {
-		char name[B_FILE_NAME_LENGTH];
+		char name[B_FILE_NAME_LENGTH + B_PATH_NAME_LENGTH];
 		entry.GetName(name);
 		if (entry.IsDirectory())
 			strcat(name, "/");
+		else if (entry.IsSymLink()) {
+			BSymLink link(&entry);
+			char target[B_PATH_NAME_LENGTH];
+			if (link.ReadLink(target, sizeof(target)) >= 0) {
+				strcat(name, " -> ");
+				strncat(name, target, sizeof(name) - strlen(name) - 1);
+			}
+		}
 		fList->AddItem(new BStringItem(name));
 	}
 	fList->SortItems(compare_items);

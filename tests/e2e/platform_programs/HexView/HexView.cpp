@@ -4,7 +4,6 @@
 
 #include <Application.h>
 #include <ByteOrder.h>
-#include <File.h>
 #include <Roster.h>
 #include <View.h>
 #include <Window.h>

@@ -5,6 +5,7 @@
 #include <Window.h>
 #include <View.h>
 #include <Shape.h>
+#include <List.h>
 
 #include <stdio.h>
 
@@ -69,6 +70,34 @@ public:
 			fZigzag.LineTo(BPoint(150 + i * 20, (i % 2) ? 40 : 130));
 	}
 
+	~SketchView()
+	{
+		for (int32 i = 0; i < fStrokes.CountItems(); i++)
+			delete (BPoint *)fStrokes.ItemAt(i);
+	}
+
+	// Free-hand lines follow the mouse while a button is held.
+	virtual void MouseDown(BPoint point)
+	{
+		uint32 buttons;
+		BPoint last = point;
+		GetMouse(&point, &buttons, true);
+		SetHighColor(0, 0, 0);
+		SetPenSize(2);
+		while (buttons) {
+			if (point != last) {
+				StrokeLine(last, point);
+				fStrokes.AddItem(new BPoint(last));
+				fStrokes.AddItem(new BPoint(point));
+				last = point;
+				Flush();
+			}
+			snooze(20000);
+			GetMouse(&point, &buttons, true);
+		}
+		SetPenSize(1);
+	}
+
 	virtual void Draw(BRect update)
 	{
 		MovePenTo(B_ORIGIN);
@@ -102,11 +131,17 @@ public:
 		sprintf(text, "%ld points, blob %.0f x %.0f", marker.Count(), bounds.Width(),
 			bounds.Height());
 		DrawString(text, BPoint(10, 290));
+
+		SetPenSize(2);
+		for (int32 i = 0; i + 1 < fStrokes.CountItems(); i += 2)
+			StrokeLine(*(BPoint *)fStrokes.ItemAt(i), *(BPoint *)fStrokes.ItemAt(i + 1));
+		SetPenSize(1);
 	}
 
 private:
 	BShape fBlob;
 	BShape fZigzag;
+	BList fStrokes;
 };
 
 class SketchWindow : public BWindow {
