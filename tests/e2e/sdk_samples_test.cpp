@@ -142,48 +142,6 @@ TEST_F(SdkSamples, TabsSlidersColourControlsAndShapes)
 	EXPECT_EQ(shot.At(frame.x + 200, frame.y + 200), Rgb(255, 255, 255));
 }
 
-TEST_F(SdkSamples, PicturesThroughTheTranslatorsAndAPrintedPage)
-{
-	std::string executable = Build("Pictures");
-	ASSERT_FALSE(executable.empty());
-	// The program prints into its home's Documents folder.
-	std::string home = fProgram.Folder() + "/home";
-	std::filesystem::create_directories(home);
-	const char* oldHome = getenv("HOME");
-	std::string savedHome = oldHome != nullptr ? oldHome : "";
-	setenv("HOME", home.c_str(), 1);
-	Geometry frame = Show(executable, "Pictures");
-	if (oldHome != nullptr)
-		setenv("HOME", savedHome.c_str(), 1);
-	else
-		unsetenv("HOME");
-	ASSERT_EQ(frame.width, 260);
-	e2e::Screenshot shot = Shot("sdk_pictures.png");
-	// Each file read back: red, blue / yellow, green; JPEG within a few levels.
-	const unsigned int squares[4] = {Rgb(255, 0, 0), Rgb(0, 0, 255), Rgb(255, 255, 0),
-	                                 Rgb(0, 160, 0)};
-	for (int picture = 0; picture < 3; picture++) {
-		for (int square = 0; square < 4; square++) {
-			SCOPED_TRACE(testing::Message() << "picture " << picture << ", square " << square);
-			int x = frame.x + 10 + picture * 80 + (square % 2) * 32 + 16;
-			int y = frame.y + 10 + (square / 2) * 32 + 16;
-			unsigned int got = shot.At(x, y), want = squares[square];
-			for (int shift : {16, 8, 0}) {
-				int difference = (int)((got >> shift) & 0xFF) - (int)((want >> shift) & 0xFF);
-				EXPECT_LE(std::abs(difference), picture == 1 ? 12 : 0) << std::hex << got;
-			}
-		}
-	}
-	EXPECT_GT(DarkPixels(shot, frame.x + 10, frame.y + 88, frame.x + 150, frame.y + 104), 20);
-
-	std::string pdf = home + "/Documents/Pictures.pdf";
-	ASSERT_TRUE(e2e::WaitUntil([&] { return std::filesystem::exists(pdf); }, 5000));
-	std::ifstream file(pdf, std::ios::binary);
-	std::string start(5, '\0');
-	file.read(&start[0], 5);
-	EXPECT_EQ(start, "%PDF-");
-}
-
 // The program's events.log, or "" when there is none yet.
 std::string EventsOf(const std::string& folder)
 {
@@ -234,9 +192,10 @@ TEST_F(SdkSamples, DragsAndReplicantsBetweenTheWindowsOfAProgram)
 	EXPECT_GT(DarkPixels(shot, source.x + 205, source.y + 130, source.x + 275, source.y + 130), 60);
 	EXPECT_EQ(DarkPixels(shot, source.x + 205, source.y + 135, source.x + 275, source.y + 135), 0);
 	Session().XDoTool({"mouseup", "1"});
-	ASSERT_TRUE(e2e::WaitUntil([&] { return !EventsOf(fFolder).empty(); }));
-	EXPECT_EQ(EventsOf(fFolder), "drop Inbox hello at " + std::to_string(source.x + 220) + " " +
-	                                 std::to_string(source.y + 150) + " offset 20 20\n");
+	ASSERT_TRUE(e2e::WaitUntil([&] { return !EventsOf(fProgram.Folder()).empty(); }));
+	EXPECT_EQ(EventsOf(fProgram.Folder()), "drop Inbox hello at " + std::to_string(source.x + 220) +
+	                                           " " + std::to_string(source.y + 150) +
+	                                           " offset 20 20\n");
 	e2e::Pause();
 	EXPECT_EQ(Shot("sdk_replicants_dropped.png").At(source.x + 220, source.y + 150),
 	          Rgb(0, 200, 0));
@@ -244,10 +203,11 @@ TEST_F(SdkSamples, DragsAndReplicantsBetweenTheWindowsOfAProgram)
 	// The note into the other window.
 	PressAndMove(source.x + 30, source.y + 130, target.x + 150, target.y + 170);
 	Session().XDoTool({"mouseup", "1"});
-	ASSERT_TRUE(
-	    e2e::WaitUntil([&] { return EventsOf(fFolder).find("drop Outbox") != std::string::npos; }));
-	EXPECT_NE(EventsOf(fFolder).find("drop Outbox hello at " + std::to_string(target.x + 150) +
-	                                 " " + std::to_string(target.y + 170) + " offset 10 10"),
+	ASSERT_TRUE(e2e::WaitUntil(
+	    [&] { return EventsOf(fProgram.Folder()).find("drop Outbox") != std::string::npos; }));
+	EXPECT_NE(EventsOf(fProgram.Folder())
+	              .find("drop Outbox hello at " + std::to_string(target.x + 150) + " " +
+	                    std::to_string(target.y + 170) + " offset 10 10"),
 	          std::string::npos);
 
 	// The swatch by its handle onto the shelf: a copy made by the program's
@@ -255,8 +215,9 @@ TEST_F(SdkSamples, DragsAndReplicantsBetweenTheWindowsOfAProgram)
 	// corner, which lands at 71, 1 of the shelf.
 	PressAndMove(source.x + 96, source.y + 76, target.x + 150, target.y + 80);
 	Session().XDoTool({"mouseup", "1"});
-	ASSERT_TRUE(e2e::WaitUntil(
-	    [&] { return EventsOf(fFolder).find("instantiated Swatch") != std::string::npos; }));
+	ASSERT_TRUE(e2e::WaitUntil([&] {
+		return EventsOf(fProgram.Folder()).find("instantiated Swatch") != std::string::npos;
+	}));
 	e2e::Pause();
 	shot = Shot("sdk_replicants_shelf.png");
 	EXPECT_EQ(shot.At(target.x + 100, target.y + 40), Rgb(220, 0, 0));
@@ -264,6 +225,48 @@ TEST_F(SdkSamples, DragsAndReplicantsBetweenTheWindowsOfAProgram)
 	EXPECT_EQ(shot.At(target.x + 150, target.y + 170), Rgb(0, 200, 0));
 	// The original stays in its window.
 	EXPECT_EQ(shot.At(source.x + 50, source.y + 50), Rgb(220, 0, 0));
+}
+
+TEST_F(SdkSamples, PicturesThroughTheTranslatorsAndAPrintedPage)
+{
+	std::string executable = Build("Pictures");
+	ASSERT_FALSE(executable.empty());
+	// The program prints into its home's Documents folder.
+	std::string home = fProgram.Folder() + "/home";
+	std::filesystem::create_directories(home);
+	const char* oldHome = getenv("HOME");
+	std::string savedHome = oldHome != nullptr ? oldHome : "";
+	setenv("HOME", home.c_str(), 1);
+	Geometry frame = Show(executable, "Pictures");
+	if (oldHome != nullptr)
+		setenv("HOME", savedHome.c_str(), 1);
+	else
+		unsetenv("HOME");
+	ASSERT_EQ(frame.width, 260);
+	e2e::Screenshot shot = Shot("sdk_pictures.png");
+	// Each file read back: red, blue / yellow, green; JPEG within a few levels.
+	const unsigned int squares[4] = {Rgb(255, 0, 0), Rgb(0, 0, 255), Rgb(255, 255, 0),
+	                                 Rgb(0, 160, 0)};
+	for (int picture = 0; picture < 3; picture++) {
+		for (int square = 0; square < 4; square++) {
+			SCOPED_TRACE(testing::Message() << "picture " << picture << ", square " << square);
+			int x = frame.x + 10 + picture * 80 + (square % 2) * 32 + 16;
+			int y = frame.y + 10 + (square / 2) * 32 + 16;
+			unsigned int got = shot.At(x, y), want = squares[square];
+			for (int shift : {16, 8, 0}) {
+				int difference = (int)((got >> shift) & 0xFF) - (int)((want >> shift) & 0xFF);
+				EXPECT_LE(std::abs(difference), picture == 1 ? 12 : 0) << std::hex << got;
+			}
+		}
+	}
+	EXPECT_GT(DarkPixels(shot, frame.x + 10, frame.y + 88, frame.x + 150, frame.y + 104), 20);
+
+	std::string pdf = home + "/Documents/Pictures.pdf";
+	ASSERT_TRUE(e2e::WaitUntil([&] { return std::filesystem::exists(pdf); }, 5000));
+	std::ifstream file(pdf, std::ios::binary);
+	std::string start(5, '\0');
+	file.read(&start[0], 5);
+	EXPECT_EQ(start, "%PDF-");
 }
 
 } // namespace
