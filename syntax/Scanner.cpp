@@ -427,11 +427,13 @@ int32 CutRuns(const char* chars, int32 length, int32 from, ColourRun* runs, int3
 
 int32 FindString(const char* text, int32 length, int32* start, int32* end)
 {
+	if (text == NULL || length < 0)
+		length = 0;
 	ColourRun runs[2];
-	const int32 count = CutRuns(text, text != NULL ? length : 0, 0, runs, 2);
+	const int32 count = CutRuns(text, length, 0, runs, 2);
 	if (count == 0 || runs[count - 1].colour == PLAIN_COLOUR) {
 		*start = 0;
-		*end = length > 0 ? length : 0;
+		*end = length;
 		return PLAIN_COLOUR;
 	}
 	*start = runs[count - 1].start;

@@ -21,7 +21,9 @@ public:
 	virtual void MouseDown(BPoint where);
 	virtual void KeyDown(const char* bytes, int32 numBytes);
 
-	// Adds item as the last subitem of superitem, one level below it.
+	// Adds item one level below superitem, as its first subitem (as the
+	// platform does: later ones go before earlier ones); a top-level item
+	// at the end without a superitem.
 	virtual bool AddUnder(BListItem* item, BListItem* superitem);
 	virtual bool AddItem(BListItem* item);
 	// Inserts at an index of the full list, keeping the item's level.

@@ -200,7 +200,7 @@ bool DragSession::Active()
 
 bool DragSession::Track(BWindow* window, BMessage* event)
 {
-	if (event->what != B_MOUSE_MOVED && event->what != B_MOUSE_UP)
+	if ((event->what != B_MOUSE_MOVED && event->what != B_MOUSE_UP) || !Active())
 		return false;
 	BPoint screen;
 	if (event->FindPoint("screen_where", &screen) != B_OK) {

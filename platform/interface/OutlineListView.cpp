@@ -158,13 +158,13 @@ void BOutlineListView::Rebuild()
 
 bool BOutlineListView::AddUnder(BListItem* item, BListItem* superitem)
 {
-	if (item == NULL || superitem == NULL)
-		return false;
+	if (superitem == NULL)
+		return AddItem(item);
 	int32 super = FullListIndexOf(superitem);
-	if (super < 0)
+	if (item == NULL || super < 0)
 		return false;
 	item->SetOutlineLevel(superitem->OutlineLevel() + 1);
-	return AddItem(item, SubtreeEnd(super));
+	return AddItem(item, super + 1);
 }
 
 bool BOutlineListView::AddItem(BListItem* item)

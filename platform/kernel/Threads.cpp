@@ -321,8 +321,8 @@ void exit_thread(status_t status)
 }
 
 // A running thread ends at its next kill point (sleeping, reading a port,
-// waiting for a semaphore or a thread, or while suspended); its destructors
-// run as it unwinds. A thread that makes no such call runs on.
+// waiting for a semaphore, a thread or a BLocker, or while suspended); its
+// destructors run as it unwinds. A thread that makes no such call runs on.
 status_t kill_thread(thread_id id)
 {
 	if (id == CurrentID() && sCurrentThread == nullptr)

@@ -7,7 +7,7 @@
 
 struct BLocker::Data {
 	std::mutex lock;
-	std::condition_variable released;
+	std::condition_variable_any released;
 	std::atomic<thread_id> owner{-1};
 	std::atomic<int32> count{0};
 	int32 requests = 0;
@@ -53,8 +53,17 @@ status_t BLocker::LockWithTimeout(bigtime_t timeout)
 	kit::Deadline deadline(timeout == B_INFINITE_TIMEOUT ? 0 : B_RELATIVE_TIMEOUT, timeout);
 	bool acquired = deadline.Wait(fData->released, lock, [&] { return fData->owner == -1; });
 	fData->requests--;
-	if (!acquired)
+	if (!acquired) {
+		// A killed thread may have taken the wakeup meant for another.
+		bool killed = kit::current_stop_token().stop_requested();
+		lock.unlock();
+		if (killed) {
+			fData->released.notify_one();
+			kit::kill_point();
+			return B_INTERRUPTED;
+		}
 		return timeout <= 0 ? B_WOULD_BLOCK : B_TIMED_OUT;
+	}
 	fData->owner = self;
 	fData->count = 1;
 	return B_OK;

@@ -90,15 +90,16 @@ public:
 		list = new BOutlineListView(BRect(10, 10, 190 - B_V_SCROLL_BAR_WIDTH, 249), "lstTree");
 		BStringItem* sources = new BStringItem("Sources");
 		list->AddItem(sources);
-		for (const char* name : {"main.cpp", "App.cpp", "App.h"})
+		// Each one goes in front of those added before.
+		for (const char* name : {"App.h", "App.cpp", "main.cpp"})
 			list->AddUnder(new BStringItem(name), sources);
 		BStringItem* resources = new BStringItem("Resources");
 		list->AddItem(resources);
+		list->AddUnder(new BStringItem("Vorn.rdef"), resources);
 		BStringItem* icons = new BStringItem("Icons", 0, false);
 		list->AddUnder(icons, resources);
-		list->AddUnder(new BStringItem("app.png"), icons);
 		list->AddUnder(new BStringItem("doc.png"), icons);
-		list->AddUnder(new BStringItem("Vorn.rdef"), resources);
+		list->AddUnder(new BStringItem("app.png"), icons);
 		list->AddItem(new BStringItem("makefile"));
 		panel->AddChild(new BScrollView("scroll", list, B_FOLLOW_NONE, 0, false, true));
 		lettering = new Lettering(BRect(200, 10, 489, 249));

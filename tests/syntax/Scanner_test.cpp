@@ -218,6 +218,9 @@ TEST_F(ScannerTest, FindStringGivesThePlainTextBeforeTheToken)
 	EXPECT_EQ(FindString("", 0, &start, &end), PLAIN_COLOUR);
 	EXPECT_EQ(start, 0);
 	EXPECT_EQ(end, 0);
+	end = -1;
+	EXPECT_EQ(FindString(NULL, 5, &start, &end), PLAIN_COLOUR);
+	EXPECT_EQ(end, 0);
 }
 
 TEST_F(ScannerTest, ScanningStopsAtAZeroByte)

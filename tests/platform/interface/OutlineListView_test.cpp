@@ -57,17 +57,10 @@ protected:
 	{
 		ControlsFixture::SetUp();
 		list = Add(new OutlineList);
-		BStringItem* a = Item("A");
-		list->AddItem(a);
-		BStringItem* a1 = Item("A1");
-		list->AddUnder(a1, a);
-		list->AddUnder(Item("A1a"), a1);
-		list->AddUnder(Item("A1b"), a1);
-		list->AddUnder(Item("A2"), a);
-		BStringItem* b = Item("B");
-		list->AddItem(b);
-		list->AddUnder(Item("B1"), b);
-		list->AddItem(Item("C"));
+		const std::vector<std::pair<const char*, uint32>> tree = {
+		    {"A", 0}, {"A1", 1}, {"A1a", 2}, {"A1b", 2}, {"A2", 1}, {"B", 0}, {"B1", 1}, {"C", 0}};
+		for (const auto& entry : tree)
+			list->AddItem(Item(entry.first, entry.second));
 		Locked([&] {
 			list->SetTarget(recorder);
 			list->SetSelectionMessage(new BMessage('sel!'));
@@ -285,10 +278,24 @@ TEST_F(OutlineListViewTest, AddingAndRemovingKeepTheTree)
 		BStringItem* b2 = Item("B2");
 		EXPECT_TRUE(list->AddUnder(b2, Find("B")));
 		EXPECT_EQ(b2->OutlineLevel(), 1u);
-		EXPECT_EQ(list->FullListIndexOf(b2), 7) << "the last subitem of B";
+		EXPECT_EQ(list->FullListIndexOf(b2), 6) << "the first subitem of B";
 		EXPECT_EQ(list->IndexOf(b2), -1) << "hidden under the collapsed B";
 		list->Expand(Find("B"));
-		EXPECT_EQ(Shown(), (Names{"A", "A1", "A1a", "A1b", "A2", "B", "B1", "B2", "C"}));
+		EXPECT_EQ(Shown(), (Names{"A", "A1", "A1a", "A1b", "A2", "B", "B2", "B1", "C"}));
+		// Under an item with subitems of its own, in front of them.
+		BStringItem* a0 = Item("A0", 5);
+		EXPECT_TRUE(list->AddUnder(a0, Find("A")));
+		EXPECT_EQ(a0->OutlineLevel(), 1u);
+		EXPECT_EQ(list->IndexOf(a0), 1);
+		EXPECT_STREQ(NameOf(list->Superitem(Find("A1a"))), "A1") << "A1 keeps its subitems";
+		BListItem* removedA0 = list->RemoveItem(1);
+		EXPECT_EQ(removedA0, a0);
+		delete removedA0;
+		// Without a superitem the item goes at the end of the top level.
+		EXPECT_TRUE(list->AddUnder(Item("D", 3), nullptr));
+		EXPECT_STREQ(NameOf(list->FullListLastItem()), "D");
+		EXPECT_EQ(list->FullListLastItem()->OutlineLevel(), 3u) << "AddItem keeps the level";
+		delete list->RemoveItem(list->FullListCountItems() - 1);
 
 		// An item added by index with a level goes under the item before it.
 		EXPECT_TRUE(list->AddItem(Item("A3", 1), 5));
@@ -297,6 +304,7 @@ TEST_F(OutlineListViewTest, AddingAndRemovingKeepTheTree)
 		EXPECT_FALSE(list->AddItem(Find("A3"), 0)) << "an item is in the list once";
 		BStringItem outsider("outsider"), lost("lost");
 		EXPECT_FALSE(list->AddUnder(&lost, &outsider));
+		EXPECT_FALSE(list->AddUnder(nullptr, Find("A")));
 
 		// Removing an item takes its subitems along, shown or not.
 		list->Collapse(Find("A1"));
@@ -305,8 +313,8 @@ TEST_F(OutlineListViewTest, AddingAndRemovingKeepTheTree)
 		BListItem* a1b = Find("A1b");
 		EXPECT_EQ(list->RemoveItem(1), a1);
 		removed = {a1, a1a, a1b};
-		EXPECT_EQ(Full(), (Names{"A", "A2", "A3", "B", "B1", "B2", "C"}));
-		EXPECT_EQ(Shown(), (Names{"A", "A2", "A3", "B", "B1", "B2", "C"}));
+		EXPECT_EQ(Full(), (Names{"A", "A2", "A3", "B", "B2", "B1", "C"}));
+		EXPECT_EQ(Shown(), (Names{"A", "A2", "A3", "B", "B2", "B1", "C"}));
 
 		// A removed selection is no selection.
 		list->Select(list->IndexOf(Find("B1")));

@@ -66,6 +66,15 @@ int32 mailboxReader(void*)
 	return 7;
 }
 
+// Kills the thread and waits for it to end with B_INTERRUPTED.
+void ExpectKilled(thread_id thread)
+{
+	EXPECT_EQ(kill_thread(thread), B_OK);
+	status_t result = 0;
+	EXPECT_EQ(wait_for_thread(thread, &result), B_OK);
+	EXPECT_EQ(result, B_INTERRUPTED);
+}
+
 void WaitUntilRan(int count)
 {
 	while (sRan < count)
@@ -101,14 +110,11 @@ TEST_P(KillThread, ARunningThreadEndsWhereItWaitsAndUnwinds)
 	thread_id thread = spawn_thread(GetParam().function, GetParam().name, B_NORMAL_PRIORITY, NULL);
 	ASSERT_EQ(resume_thread(thread), B_OK);
 	WaitUntilRan(2);
-	EXPECT_EQ(kill_thread(thread), B_OK);
-	status_t result = 0;
-	EXPECT_EQ(wait_for_thread(thread, &result), B_OK);
-	EXPECT_EQ(result, B_INTERRUPTED);
+	ExpectKilled(thread);
 	// The killed thread's destructor ran, the other thread still sleeps.
 	EXPECT_EQ(sUnwound.load(), 1);
 	EXPECT_EQ(kill_thread(thread), B_BAD_THREAD_ID);
-	EXPECT_EQ(wait_for_thread(thread, &result), B_BAD_THREAD_ID);
+	EXPECT_EQ(wait_for_thread(thread, NULL), B_BAD_THREAD_ID);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,10 +129,7 @@ TEST(KillThreadAlone, AThreadKilledBeforeItRunsNeverRuns)
 	sRan = 0;
 	thread_id thread = spawn_thread(sleeper, "never run", B_NORMAL_PRIORITY, NULL);
 	ASSERT_GT(thread, 0);
-	EXPECT_EQ(kill_thread(thread), B_OK);
-	status_t result = 0;
-	EXPECT_EQ(wait_for_thread(thread, &result), B_OK);
-	EXPECT_EQ(result, B_INTERRUPTED);
+	ExpectKilled(thread);
 	EXPECT_EQ(sRan, 0);
 }
 
@@ -207,10 +210,7 @@ TEST(SuspendThread, KillingASuspendedThreadEndsIt)
 		snooze(1000);
 	ASSERT_EQ(suspend_thread(thread), B_OK);
 	snooze(10000);
-	EXPECT_EQ(kill_thread(thread), B_OK);
-	status_t result = 0;
-	EXPECT_EQ(wait_for_thread(thread, &result), B_OK);
-	EXPECT_EQ(result, B_INTERRUPTED);
+	ExpectKilled(thread);
 }
 
 TEST(OnExitThread, CallbacksRunLastFirstHoweverTheThreadEnds)
@@ -282,9 +282,6 @@ TEST(OnExitThread, ACallbackOfAKilledThreadMayWait)
 	    "waits at exit", B_NORMAL_PRIORITY, NULL);
 	ASSERT_EQ(resume_thread(thread), B_OK);
 	snooze(20000);
-	EXPECT_EQ(kill_thread(thread), B_OK);
-	status_t result = 0;
-	EXPECT_EQ(wait_for_thread(thread, &result), B_OK);
-	EXPECT_EQ(result, B_INTERRUPTED);
+	ExpectKilled(thread);
 	EXPECT_EQ(sSteps.load(), 42);
 }

@@ -1,6 +1,7 @@
 #include <DataIO.h>
 #include <List.h>
 #include <Locker.h>
+#include <OS.h>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,39 @@ TEST(Locker, AnotherThreadWaitsUntilTheLastUnlock)
 	other.join();
 	EXPECT_TRUE(acquired.load());
 	EXPECT_EQ(tryResult.load(), B_WOULD_BLOCK);
+}
+
+TEST(Locker, AKilledWaiterLeavesTheLockToTheOthers)
+{
+	static BLocker sLocker("contended");
+	static std::atomic<int> sWaiting{0}, sAcquired{0};
+	sWaiting = 0;
+	sAcquired = 0;
+	thread_func waiter = [](void*) -> int32 {
+		sWaiting++;
+		if (!sLocker.Lock())
+			return B_ERROR;
+		sAcquired++;
+		sLocker.Unlock();
+		return B_OK;
+	};
+	sLocker.Lock();
+	thread_id killed = spawn_thread(waiter, "killed waiter", B_NORMAL_PRIORITY, NULL);
+	thread_id patient = spawn_thread(waiter, "patient waiter", B_NORMAL_PRIORITY, NULL);
+	ASSERT_EQ(resume_thread(killed), B_OK);
+	ASSERT_EQ(resume_thread(patient), B_OK);
+	while (sWaiting < 2)
+		snooze(1000);
+	snooze(20000);
+	ASSERT_EQ(kill_thread(killed), B_OK);
+	status_t result = B_OK;
+	EXPECT_EQ(wait_for_thread(killed, &result), B_OK);
+	EXPECT_EQ(result, B_INTERRUPTED);
+	sLocker.Unlock();
+	EXPECT_EQ(wait_for_thread(patient, &result), B_OK);
+	EXPECT_EQ(result, B_OK);
+	EXPECT_EQ(sAcquired.load(), 1);
+	EXPECT_FALSE(sLocker.IsLocked());
 }
 
 TEST(Locker, UnlockByAStrangerIsIgnored)

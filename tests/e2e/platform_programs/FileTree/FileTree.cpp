@@ -6,8 +6,9 @@
 
 class FileItem : public BStringItem {
 public:
+	// The top folder starts expanded, the folders in it collapsed.
 	FileItem(const char *name, uint32 level, bool isFolder)
-		: BStringItem(name, level, !isFolder), fIsFolder(isFolder)
+		: BStringItem(name, level, level == 0), fIsFolder(isFolder)
 	{
 	}
 
