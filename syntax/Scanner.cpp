@@ -99,8 +99,10 @@ struct WordKey {
 		} else if (limit - word >= 8) {
 			head = Load8(word) & (~uint64(0) >> (64 - 8 * length));
 		} else {
+			// Byte by byte, as a load would place them, so head stays in a register.
 			head = 0;
-			memcpy(&head, word, length);
+			for (int32 k = length - 1; k >= 0; k--)
+				head = head << 8 | (uchar)word[k];
 		}
 	}
 
@@ -190,7 +192,7 @@ private:
 };
 
 // The folded tables, made at the first call, which loads the keyword tables.
-const KeywordIndex& Keywords()
+inline __attribute__((always_inline)) const KeywordIndex& Keywords()
 {
 	static const KeywordIndex* index = [] {
 		InitHashTable();
