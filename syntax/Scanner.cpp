@@ -211,15 +211,25 @@ int32 NumberColour(const char* word, int32 length)
 	return PLAIN_COLOUR;
 }
 
+// A number starts with a digit, a point or an exponent.
+constexpr std::array<bool, 256> MakeNumberStarts()
+{
+	std::array<bool, 256> starts{};
+	for (int c = '0'; c <= '9'; c++)
+		starts[c] = true;
+	starts['.'] = starts['e'] = starts['E'] = true;
+	return starts;
+}
+
+constexpr std::array<bool, 256> kNumberStarts = MakeNumberStarts();
+
 // The colour of a word (length > 0, first byte not 0) once the tables are
 // loaded; the word ends at or before limit.
 inline __attribute__((always_inline)) int32
 WordColour(const KeywordIndex& keywords, const char* word, int32 length, const char* limit)
 {
 	const int32 colour = keywords.Find(word, length, limit);
-	// A number starts with a digit, a point or an exponent.
-	const char c = word[0];
-	if (colour != PLAIN_COLOUR || (!IsDigit(c) && c != '.' && c != 'e' && c != 'E'))
+	if (colour != PLAIN_COLOUR || !kNumberStarts[(uchar)word[0]])
 		return colour;
 	return NumberColour(word, length);
 }
