@@ -376,7 +376,9 @@ int32 CutRuns(const char* chars, int32 length, int32 from, ColourRun* runs, int3
 {
 	const KeywordIndex& keywords = Keywords();
 	const uchar* text = (const uchar*)chars;
-	int32 count = 0;
+	ColourRun* out = runs;
+	// Past this, two more runs might not fit.
+	ColourRun* const full = runs + capacity - 2;
 	// The start of the plain text before the next token.
 	int32 plain = from;
 	int32 i = from;
@@ -425,16 +427,16 @@ int32 CutRuns(const char* chars, int32 length, int32 from, ColourRun* runs, int3
 		} else
 			break;
 		// The plain text before the token, if any, and the token.
-		runs[count] = {plain, start, PLAIN_COLOUR};
-		count += start > plain;
-		runs[count++] = {start, end, colour};
+		*out = {plain, start, PLAIN_COLOUR};
+		out += start > plain;
+		*out++ = {start, end, colour};
 		plain = i = end;
-		if (count + 2 > capacity)
-			return count;
+		if (out > full)
+			return out - runs;
 	}
 	if (plain < length)
-		runs[count++] = {plain, length, PLAIN_COLOUR};
-	return count;
+		*out++ = {plain, length, PLAIN_COLOUR};
+	return out - runs;
 }
 
 int32 FindString(const char* text, int32 length, int32* start, int32* end)
