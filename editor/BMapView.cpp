@@ -475,6 +475,8 @@ void BMapView::MyDraw()
 	}
 	BRegion visible(bounds.OffsetByCopy(drawScroll));
 	update.IntersectWith(&visible);
+	if (DrawDirect())
+		return;
 	PrepareFrame();
 
 	for (int32 i = 0; i < 21; i++) {
@@ -486,16 +488,54 @@ void BMapView::MyDraw()
 		SetDrawingMode(B_OP_COPY);
 		BRect source;
 		SMap* map = PrepareBlit(r, &source);
-		if (drawScroll != scroll) {
-			BRect d = bounds.OffsetByCopy(scroll - drawScroll) & bounds;
-			if (d.IsValid())
-				CopyBits(d.OffsetByCopy(drawScroll - scroll), d);
-			scroll = drawScroll;
-		}
+		ShiftPixels();
 		BRect onScreen = r.OffsetByCopy(-scroll.x, -scroll.y);
 		DrawBitmap(map, source, onScreen);
 		HalfCursor(onScreen);
 	}
+}
+
+// The pixels still on screen move to the scroll position drawn.
+void BMapView::ShiftPixels()
+{
+	if (drawScroll != scroll) {
+		BRect d = bounds.OffsetByCopy(scroll - drawScroll) & bounds;
+		if (d.IsValid())
+			CopyBits(d.OffsetByCopy(drawScroll - scroll), d);
+		scroll = drawScroll;
+	}
+}
+
+// Most of the view anew (a page or a long scroll) is drawn straight into it:
+// rendering it off-screen and copying it would cost a pass over its pixels
+// more.
+bool BMapView::DrawDirect()
+{
+	BRect frame = update.Frame();
+	if (!frame.IsValid() || (frame.Width() + 1) * (frame.Height() + 1) * 2 <
+	                            (bounds.Width() + 1) * (bounds.Height() + 1))
+		return false;
+	document->Lock();
+	SMap* ready = NULL;
+	bool rendered = ProcSmp(&ready, surface, frame, document->Now());
+	document->Unlock();
+	if (rendered)
+		return false;
+	ShiftPixels();
+	// The whole frame is painted anew, the caret in it too.
+	BRect onScreen = frame.OffsetByCopy(-scroll.x, -scroll.y);
+	BRegion clip(onScreen);
+	ConstrainClippingRegion(&clip);
+	TargetSelf();
+	document->Lock();
+	layout->Draw(onScreen, scroll.x, scroll.y);
+	document->Unlock();
+	BRegion all(bounds);
+	ConstrainClippingRegion(&all);
+	SetDrawingMode(B_OP_COPY);
+	HalfCursor(onScreen);
+	update.MakeEmpty();
+	return true;
 }
 
 // Rectangles that together nearly fill their frame (the view less the views

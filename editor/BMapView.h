@@ -59,6 +59,8 @@ public:
 	void MyDraw();
 	SMap* PrepareBlit(BRect r, BRect* source);
 	void PrepareFrame();
+	bool DrawDirect();
+	void ShiftPixels();
 
 	// Input.
 	void DoKeyDown(const char* bytes, int32 key, int32 modifiers);

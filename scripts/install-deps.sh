@@ -10,7 +10,7 @@ packages=(
 	libgtest-dev libgmock-dev libbenchmark-dev
 	clang libclang-rt-14-dev
 	zip unzip fonts-dejavu-core
-	xvfb xdotool imagemagick x11-utils
+	xvfb xdotool imagemagick x11-utils poppler-utils
 	desktop-file-utils
 )
 

@@ -2,18 +2,10 @@
 
 #include "syntax/Scanner.h"
 
-LineScanner::LineScanner(const char* text, int32 length)
-    : fText(text), fLength(text != NULL && length > 0 ? length : 0), fPosition(0), fNext(0),
-      fCount(0)
-{
-}
-
-bool LineScanner::Fill()
+void LineScanner::Fill()
 {
 	const char* text = fText;
 	const int32 length = fLength;
-	if (fPosition >= length)
-		return false;
 	fNext = 0;
 	if (fPosition == 0 && (text[0] == '#' || text[0] == '>')) {
 		// The first token decides whether the line is one run.
@@ -31,5 +23,4 @@ bool LineScanner::Fill()
 	} else
 		fCount = CutRuns(text, length, fPosition, fRuns, BATCH);
 	fPosition = fRuns[fCount - 1].end;
-	return true;
 }

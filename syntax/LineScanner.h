@@ -15,14 +15,21 @@ struct ColourRun {
 // preprocessor run; a line beginning with '>' is one quoted run.
 class LineScanner {
 public:
-	LineScanner(const char* text, int32 length);
+	LineScanner(const char* text, int32 length)
+	    : fText(text), fLength(text != NULL && length > 0 ? length : 0), fPosition(0), fNext(0),
+	      fCount(0)
+	{
+	}
 
 	// The next run; false when the line is used up. Runs are cut a few dozen
 	// at a time, so a painter may stop between calls.
 	bool Next(ColourRun* run)
 	{
-		if (fNext == fCount && !Fill())
-			return false;
+		if (fNext == fCount) {
+			if (fPosition >= fLength)
+				return false;
+			Fill();
+		}
 		*run = fRuns[fNext++];
 		return true;
 	}
@@ -30,7 +37,8 @@ public:
 private:
 	enum { BATCH = 32 };
 
-	bool Fill();
+	// Cuts the next runs from fPosition, which is before the end.
+	void Fill();
 
 	const char* fText;
 	int32 fLength;

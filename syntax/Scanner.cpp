@@ -99,8 +99,10 @@ struct WordKey {
 		} else if (limit - word >= 8) {
 			head = Load8(word) & (~uint64(0) >> (64 - 8 * length));
 		} else {
+			// Byte by byte, as a load would place them, so head stays in a register.
 			head = 0;
-			memcpy(&head, word, length);
+			for (int32 k = length - 1; k >= 0; k--)
+				head = head << 8 | (uchar)word[k];
 		}
 	}
 
@@ -190,7 +192,7 @@ private:
 };
 
 // The folded tables, made at the first call, which loads the keyword tables.
-const KeywordIndex& Keywords()
+inline __attribute__((always_inline)) const KeywordIndex& Keywords()
 {
 	static const KeywordIndex* index = [] {
 		InitHashTable();
@@ -209,15 +211,25 @@ int32 NumberColour(const char* word, int32 length)
 	return PLAIN_COLOUR;
 }
 
+// A number starts with a digit, a point or an exponent.
+constexpr std::array<bool, 256> MakeNumberStarts()
+{
+	std::array<bool, 256> starts{};
+	for (int c = '0'; c <= '9'; c++)
+		starts[c] = true;
+	starts['.'] = starts['e'] = starts['E'] = true;
+	return starts;
+}
+
+constexpr std::array<bool, 256> kNumberStarts = MakeNumberStarts();
+
 // The colour of a word (length > 0, first byte not 0) once the tables are
 // loaded; the word ends at or before limit.
 inline __attribute__((always_inline)) int32
 WordColour(const KeywordIndex& keywords, const char* word, int32 length, const char* limit)
 {
 	const int32 colour = keywords.Find(word, length, limit);
-	// A number starts with a digit, a point or an exponent.
-	const char c = word[0];
-	if (colour != PLAIN_COLOUR || (!IsDigit(c) && c != '.' && c != 'e' && c != 'E'))
+	if (colour != PLAIN_COLOUR || !kNumberStarts[(uchar)word[0]])
 		return colour;
 	return NumberColour(word, length);
 }
@@ -364,7 +376,9 @@ int32 CutRuns(const char* chars, int32 length, int32 from, ColourRun* runs, int3
 {
 	const KeywordIndex& keywords = Keywords();
 	const uchar* text = (const uchar*)chars;
-	int32 count = 0;
+	ColourRun* out = runs;
+	// Past this, two more runs might not fit.
+	ColourRun* const full = runs + capacity - 2;
 	// The start of the plain text before the next token.
 	int32 plain = from;
 	int32 i = from;
@@ -413,16 +427,16 @@ int32 CutRuns(const char* chars, int32 length, int32 from, ColourRun* runs, int3
 		} else
 			break;
 		// The plain text before the token, if any, and the token.
-		runs[count] = {plain, start, PLAIN_COLOUR};
-		count += start > plain;
-		runs[count++] = {start, end, colour};
+		*out = {plain, start, PLAIN_COLOUR};
+		out += start > plain;
+		*out++ = {start, end, colour};
 		plain = i = end;
-		if (count + 2 > capacity)
-			return count;
+		if (out > full)
+			return out - runs;
 	}
 	if (plain < length)
-		runs[count++] = {plain, length, PLAIN_COLOUR};
-	return count;
+		*out++ = {plain, length, PLAIN_COLOUR};
+	return out - runs;
 }
 
 int32 FindString(const char* text, int32 length, int32* start, int32* end)

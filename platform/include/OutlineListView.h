@@ -18,7 +18,11 @@ public:
 	virtual ~BOutlineListView();
 
 	virtual void AttachedToWindow();
+	// A click on a triangle expands or collapses its item when the button
+	// goes up on it again.
 	virtual void MouseDown(BPoint where);
+	virtual void MouseUp(BPoint where);
+	virtual void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage);
 	virtual void KeyDown(const char* bytes, int32 numBytes);
 
 	// Adds item one level below superitem, as its first subitem (as the
@@ -92,8 +96,11 @@ private:
 	// Makes the view's items the shown items of the full list again.
 	void Rebuild();
 	float LatchWidth() const;
+	bool InLatch(BListItem* item, BPoint where);
 
 	BList fFullList;
+	BListItem* fPressedLatch = nullptr; // whose triangle the button went down on
+	bool fPressInside = false;
 };
 
 #include <KitHeaderEnd.h>

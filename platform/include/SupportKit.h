@@ -14,6 +14,7 @@
 #include <String.h>
 #include <SupportDefs.h>
 #include <TypeConstants.h>
+#include <UTF8.h>
 
 #include <KitHeaderEnd.h>
 #endif

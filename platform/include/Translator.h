@@ -9,7 +9,7 @@
 class BMessage;
 class BPositionIO;
 class BView;
-struct BRect;
+class BRect;
 
 // One translator: the formats it reads and writes, and the work. Counted
 // references: Acquire and Release; the last Release deletes it.

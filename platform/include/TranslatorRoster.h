@@ -10,7 +10,7 @@ class BMessage;
 class BPositionIO;
 class BTranslator;
 class BView;
-struct BRect;
+class BRect;
 struct entry_ref;
 
 namespace kit {

@@ -150,7 +150,8 @@ public:
 	bool IsHidden() const;
 	bool IsHidden(const BView* lookingFrom) const;
 	bool IsFocus() const;
-	bool IsPrinting() const { return false; }
+	// True while a print job draws the view.
+	bool IsPrinting() const;
 
 	void ConvertToScreen(BPoint* point) const;
 	BPoint ConvertToScreen(BPoint point) const;

@@ -139,6 +139,9 @@ private:
 struct State {
 	std::mutex lock;
 	bool active = false;
+	// The source's window, which gets the pointer events while the button is
+	// held; only compared, never used.
+	const BWindow* window = nullptr;
 	BMessage message;
 	BPoint offset;
 	BMessenger replyTo;
@@ -182,6 +185,7 @@ void DragSession::Start(BView* source, const BMessage& message, BRect frame, BBi
 	State& state = TheState();
 	std::lock_guard<std::mutex> guard(state.lock);
 	state.active = true;
+	state.window = source->Window();
 	state.message = message;
 	BMessage::Private(&state.message).ClearDelivery();
 	state.offset = offset;
@@ -221,7 +225,9 @@ bool DragSession::Track(BWindow* window, BMessage* event)
 	{
 		State& state = TheState();
 		std::lock_guard<std::mutex> guard(state.lock);
-		if (!state.active)
+		// Other windows see only what the release leaves behind (the pointer
+		// entering them when the grab ends), which is not the release itself.
+		if (!state.active || window != state.window)
 			return false;
 		if (state.image)
 			state.image->MoveTo(screen - state.offset);
@@ -231,6 +237,7 @@ bool DragSession::Track(BWindow* window, BMessage* event)
 		previous = state.target;
 		if (dropped || lost) {
 			state.active = false;
+			state.window = nullptr;
 			state.message = BMessage();
 			state.target = BMessenger();
 			image = std::move(state.image);

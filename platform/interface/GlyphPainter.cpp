@@ -131,6 +131,12 @@ bool PaintGlyphs(cairo_surface_t* target, const BRegion& clip, cairo_scaled_font
 {
 	if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
 		return false;
+	// Far away pens are cairo's to handle.
+	const double kFar = 1 << 20;
+	for (int i = 0; i < count; i++) {
+		if (!(fabs(glyphs[i].x) < kFar && fabs(glyphs[i].y) < kFar))
+			return false;
+	}
 	cairo_format_t format = cairo_image_surface_get_format(target);
 	if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32)
 		return false;

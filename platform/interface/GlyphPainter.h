@@ -16,7 +16,7 @@ namespace kit {
 
 // Draws the glyphs in an opaque colour over the target, clipped to clip
 // (device pixels). False, having drawn nothing, when the target is not an
-// RGB image surface; cairo draws then.
+// RGB image surface or a pen is millions of pixels away; cairo draws then.
 bool PaintGlyphs(cairo_surface_t* target, const BRegion& clip, cairo_scaled_font_t* font,
                  const cairo_glyph_t* glyphs, int count, rgb_color colour);
 

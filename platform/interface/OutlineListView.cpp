@@ -230,6 +230,9 @@ BListItem* BOutlineListView::RemoveItem(int32 fullListIndex)
 	if (item == NULL)
 		return NULL;
 	int32 end = SubtreeEnd(fullListIndex);
+	if (fPressedLatch != NULL && fFullList.IndexOf(fPressedLatch) >= fullListIndex &&
+	    fFullList.IndexOf(fPressedLatch) < end)
+		fPressedLatch = NULL;
 	int32 shown = IndexOf(item);
 	int32 shownCount = 0;
 	if (shown >= 0) {
@@ -267,6 +270,7 @@ bool BOutlineListView::RemoveItems(int32 fullListIndex, int32 count)
 
 void BOutlineListView::MakeEmpty()
 {
+	fPressedLatch = NULL;
 	fFullList.MakeEmpty();
 	BListView::MakeEmpty();
 }
@@ -569,7 +573,8 @@ void BOutlineListView::DrawItem(BListItem* item, BRect itemRect, bool complete)
 	}
 	if (item->fHasSubitems) {
 		PushState();
-		DrawLatch(itemRect, level, !item->IsExpanded(), item->IsSelected(), false);
+		DrawLatch(itemRect, level, !item->IsExpanded(), item->IsSelected(),
+		          item == fPressedLatch && !fPressInside);
 		PopState();
 	}
 	BRect rest(itemRect);
@@ -577,19 +582,55 @@ void BOutlineListView::DrawItem(BListItem* item, BRect itemRect, bool complete)
 	BListView::DrawItem(item, rest, complete);
 }
 
+bool BOutlineListView::InLatch(BListItem* item, BPoint where)
+{
+	int32 index = IndexOf(item);
+	return index >= 0 && item->fHasSubitems &&
+	       LatchRect(ItemFrame(index), (int32)item->OutlineLevel()).Contains(where);
+}
+
 void BOutlineListView::MouseDown(BPoint where)
 {
-	int32 index = IndexOf(where);
-	BListItem* item = ItemAt(index);
-	if (item != NULL && item->fHasSubitems &&
-	    LatchRect(ItemFrame(index), (int32)item->OutlineLevel()).Contains(where)) {
-		if (item->IsExpanded())
-			Collapse(item);
-		else
-			Expand(item);
+	BListItem* item = ItemAt(IndexOf(where));
+	if (item != NULL && InLatch(item, where)) {
+		fPressedLatch = item;
+		fPressInside = true;
+		SetMouseEventMask(B_POINTER_EVENTS, B_NO_POINTER_HISTORY);
 		return;
 	}
 	BListView::MouseDown(where);
+}
+
+void BOutlineListView::MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage)
+{
+	if (fPressedLatch == NULL) {
+		BListView::MouseMoved(where, transit, dragMessage);
+		return;
+	}
+	// The triangle shows faint while the pointer is off it.
+	bool inside = InLatch(fPressedLatch, where);
+	if (inside != fPressInside) {
+		fPressInside = inside;
+		InvalidateItem(IndexOf(fPressedLatch));
+	}
+}
+
+void BOutlineListView::MouseUp(BPoint where)
+{
+	BListItem* item = fPressedLatch;
+	if (item == NULL) {
+		BListView::MouseUp(where);
+		return;
+	}
+	fPressedLatch = NULL;
+	if (!InLatch(item, where)) {
+		InvalidateItem(IndexOf(item));
+		return;
+	}
+	if (item->IsExpanded())
+		Collapse(item);
+	else
+		Expand(item);
 }
 
 void BOutlineListView::KeyDown(const char* bytes, int32 numBytes)

@@ -12,6 +12,7 @@
 #include "platform/interface/FontCache.h"
 #include "platform/interface/GlyphPainter.h"
 #include "platform/interface/PictureData.h"
+#include "platform/interface/PrintTarget.h"
 #include "platform/interface/ViewData.h"
 #include "platform/interface/WindowData.h"
 
@@ -232,6 +233,11 @@ class Painter {
 public:
 	explicit Painter(BView* view) : fData(ViewData::Of(view))
 	{
+		kit::PrintTarget* print = kit::PrintTargetFor(view);
+		if (print != nullptr) {
+			_BeginPrint(print);
+			return;
+		}
 		fOwner = fData->Owner();
 		if (fOwner == nullptr)
 			return;
@@ -240,14 +246,8 @@ public:
 			return;
 		fClip = fData->Visible();
 		BPoint offset = fData->WindowOffset();
-		fWindowX = kit::PixelOf(offset.x);
-		fWindowY = kit::PixelOf(offset.y);
+		_Constrain(offset);
 		const kit::DrawState& state = fData->state;
-		if (state.clipped) {
-			BRegion constrained(state.clip);
-			constrained.OffsetBy(fWindowX, fWindowY);
-			fClip.IntersectWith(&constrained);
-		}
 		if (fOwner->inUpdate)
 			fClip.IntersectWith(&fOwner->updateClip);
 		const kit::PictureClip* pictureClip = state.pictureClip.get();
@@ -275,6 +275,10 @@ public:
 	{
 		if (fSurface == nullptr)
 			return;
+		if (fPrinting) {
+			cairo_restore(fCairo);
+			return;
+		}
 		if (fCairo != nullptr)
 			cairo_destroy(fCairo);
 		if (fKept != nullptr)
@@ -287,6 +291,8 @@ public:
 	}
 
 	bool Ok() const { return fSurface != nullptr; }
+	// Drawing into a print job's page rather than into pixels.
+	bool Printing() const { return fPrinting; }
 	cairo_t* Cairo() { return Cr(); }
 	const kit::DrawState& State() const { return fData->state; }
 
@@ -335,11 +341,12 @@ public:
 	}
 
 	// Same straight onto the pixels, for the modes that draw text in the
-	// high colour over the target; false when cairo has to.
+	// high colour over the target; false when cairo has to (always on a
+	// printed page, where text stays text).
 	bool PaintGlyphsDirect(cairo_scaled_font_t* font, const cairo_glyph_t* glyphs, int count)
 	{
 		drawing_mode mode = State().mode;
-		if (mode != B_OP_COPY && mode != B_OP_OVER)
+		if ((mode != B_OP_COPY && mode != B_OP_OVER) || fPrinting)
 			return false;
 		return kit::PaintGlyphs(fSurface, fClip, font, glyphs, count, State().high);
 	}
@@ -355,6 +362,62 @@ public:
 	}
 
 private:
+	// The clip less what the view's constrained clipping region leaves out,
+	// with the view's origin at offset.
+	void _Constrain(BPoint offset)
+	{
+		fWindowX = kit::PixelOf(offset.x);
+		fWindowY = kit::PixelOf(offset.y);
+		const kit::DrawState& state = fData->state;
+		if (state.clipped) {
+			BRegion constrained(state.clip);
+			constrained.OffsetBy(fWindowX, fWindowY);
+			fClip.IntersectWith(&constrained);
+		}
+	}
+
+	// The view's drawing goes to the page, where the root of the printed
+	// tree has its origin at the target's offset; the clip is the printed
+	// area and the bounds of the view and its ancestors up to that root.
+	void _BeginPrint(kit::PrintTarget* print)
+	{
+		BPoint offset =
+		    print->offset + fData->WindowOffset() - ViewData::Of(print->root)->WindowOffset();
+		fClip.Set(kit::PixelRect(print->area.OffsetByCopy(print->offset)));
+		for (BView* v = fData->view;; v = ViewData::Of(v)->parent) {
+			ViewData* data = ViewData::Of(v);
+			BPoint at =
+			    print->offset + data->WindowOffset() - ViewData::Of(print->root)->WindowOffset();
+			BRect bounds(data->scroll.x, data->scroll.y, data->scroll.x + data->frame.Width(),
+			             data->scroll.y + data->frame.Height());
+			BRegion visible;
+			visible.Set(kit::PixelRect(bounds.OffsetByCopy(at)));
+			fClip.IntersectWith(&visible);
+			if (v == print->root)
+				break;
+		}
+		// Children cover their parent, as on screen.
+		if ((fData->flags & B_DRAW_ON_CHILDREN) == 0) {
+			for (BView* child : fData->children) {
+				ViewData* data = ViewData::Of(child);
+				if (data->hideLevel == 0)
+					fClip.Exclude(kit::PixelRect(data->frame.OffsetByCopy(offset)));
+			}
+		}
+		_Constrain(offset);
+		const kit::DrawState& state = fData->state;
+		if (fClip.CountRects() == 0)
+			return;
+		fPrinting = true;
+		fCairo = print->cairo;
+		fSurface = cairo_get_target(fCairo);
+		cairo_save(fCairo);
+		ClipTo(fCairo, fClip);
+		fScale = state.scale;
+		fOriginX = offset.x + state.origin.x;
+		fOriginY = offset.y + state.origin.y;
+	}
+
 	// The cairo context, made on first use: text goes past it.
 	cairo_t* Cr()
 	{
@@ -540,7 +603,7 @@ private:
 			case B_OP_SELECT: {
 				if (solidLow)
 					return; // the clear bits of a pattern are transparent here
-				if (state.mode == B_OP_SELECT && !text && fMask == nullptr) {
+				if (state.mode == B_OP_SELECT && !text && fMask == nullptr && !fPrinting) {
 					_Select(p, stroke);
 					break;
 				}
@@ -601,6 +664,7 @@ private:
 	std::unique_lock<std::mutex> fLock;
 	cairo_surface_t* fSurface = nullptr;
 	cairo_t* fCairo = nullptr;
+	bool fPrinting = false;
 	int32 fWindowX = 0, fWindowY = 0;
 	float fScale = 1;
 	float fOriginX = 0, fOriginY = 0;
@@ -1379,53 +1443,44 @@ void BView::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination)
 	}
 	kit::BitmapData* data = kit::BitmapData::Of(bitmap);
 	WindowData* owner = fData->Owner();
-	if (owner == nullptr || !owner->Drawable())
+	bool printing = kit::PrintTargetFor(this) != nullptr;
+	if (!printing && (owner == nullptr || !owner->Drawable()))
 		return;
 	if (data->window != nullptr && data->window == fData->window)
 		return; // a bitmap cannot draw into itself
 	BRect bounds = bitmap->Bounds();
 	clipping_rect from = kit::PixelRect(source.OffsetByCopy(-bounds.left, -bounds.top));
-	// Destination pixels (the same mapping as the painter's).
-	const kit::DrawState& state = fData->state;
-	BPoint offset = fData->WindowOffset();
-	auto pixel = [&](float v, float o, float origin) {
-		return kit::PixelOf(v * state.scale + o + origin);
-	};
-	clipping_rect to = {pixel(destination.left, offset.x, state.origin.x),
-	                    pixel(destination.top, offset.y, state.origin.y),
-	                    pixel(destination.right, offset.x, state.origin.x),
-	                    pixel(destination.bottom, offset.y, state.origin.y)};
-	double scaleX = (double)(to.right - to.left + 1) / (from.right - from.left + 1);
-	double scaleY = (double)(to.bottom - to.top + 1) / (from.bottom - from.top + 1);
 	// Only the part of the source inside the bitmap is drawn.
 	clipping_rect inside = {std::max<int32>(from.left, 0), std::max<int32>(from.top, 0),
 	                        std::min<int32>(from.right, data->Width() - 1),
 	                        std::min<int32>(from.bottom, data->Height() - 1)};
 	if (inside.right < inside.left || inside.bottom < inside.top)
 		return;
-	to.left += (int32)floor((inside.left - from.left) * scaleX + 0.5);
-	to.top += (int32)floor((inside.top - from.top) * scaleY + 0.5);
-	to.right -= (int32)floor((from.right - inside.right) * scaleX + 0.5);
-	to.bottom -= (int32)floor((from.bottom - inside.bottom) * scaleY + 0.5);
-	from = inside;
-	drawing_mode mode = state.mode;
+	drawing_mode mode = fData->state.mode;
 	bool over =
 	    mode == B_OP_OVER || mode == B_OP_ERASE || mode == B_OP_INVERT || mode == B_OP_SELECT;
 	bool alpha = mode == B_OP_ALPHA;
 	// Converted before the target is locked: the display may read it meanwhile.
 	int32 originX, originY;
-	cairo_surface_t* image = data->Source(over, alpha, from, &originX, &originY);
+	cairo_surface_t* image = data->Source(over, alpha, inside, &originX, &originY);
 	if (image == nullptr)
 		return;
 	Painter painter(this);
 	if (painter.Ok()) {
+		clipping_rect to = painter.Pixels(destination);
+		double scaleX = (double)(to.right - to.left + 1) / (from.right - from.left + 1);
+		double scaleY = (double)(to.bottom - to.top + 1) / (from.bottom - from.top + 1);
+		to.left += (int32)floor((inside.left - from.left) * scaleX + 0.5);
+		to.top += (int32)floor((inside.top - from.top) * scaleY + 0.5);
+		to.right -= (int32)floor((from.right - inside.right) * scaleX + 0.5);
+		to.bottom -= (int32)floor((from.bottom - inside.bottom) * scaleY + 0.5);
 		cairo_t* cr = painter.Cairo();
 		cairo_rectangle(cr, to.left, to.top, to.right - to.left + 1, to.bottom - to.top + 1);
 		cairo_save(cr);
 		cairo_clip(cr);
 		cairo_translate(cr, to.left, to.top);
 		cairo_scale(cr, scaleX, scaleY);
-		cairo_translate(cr, -from.left, -from.top);
+		cairo_translate(cr, -inside.left, -inside.top);
 		cairo_set_source_surface(cr, image, originX, originY);
 		cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
 		cairo_set_operator(cr, (mode == B_OP_COPY && !over && !alpha) ? CAIRO_OPERATOR_SOURCE
@@ -1465,7 +1520,7 @@ void BView::CopyBits(BRect source, BRect destination)
 	if (!source.IsValid() || !destination.IsValid() || Recording(fData))
 		return;
 	Painter painter(this);
-	if (!painter.Ok())
+	if (!painter.Ok() || painter.Printing())
 		return;
 	WindowData* owner = fData->Owner();
 	cairo_surface_t* surface = owner->TargetSurface();

@@ -244,7 +244,7 @@ status_t DecodeRLE(const Header& h, const uint8* data, size_t length, Image* ima
 		x++;
 	};
 	while (row < h.height) {
-		if (length - at < 2)
+		if (at > length || length - at < 2)
 			return B_ILLEGAL_DATA;
 		uint8 count = data[at], value = data[at + 1];
 		at += 2;
@@ -259,20 +259,20 @@ status_t DecodeRLE(const Header& h, const uint8* data, size_t length, Image* ima
 		} else if (value == 1) { // end of picture
 			return B_OK;
 		} else if (value == 2) { // move
-			if (length - at < 2)
+			if (at > length || length - at < 2)
 				return B_ILLEGAL_DATA;
 			x += data[at];
 			row += data[at + 1];
 			at += 2;
 		} else { // literal pixels, padded to a word
 			size_t bytes = four ? (value + 1) / 2 : value;
-			if (length - at < bytes)
+			if (at > length || length - at < bytes)
 				return B_ILLEGAL_DATA;
 			for (int i = 0; i < value; i++) {
 				uint8 byte = data[at + (four ? i / 2 : i)];
 				put(four ? (i & 1 ? byte & 0xf : byte >> 4) : byte);
 			}
-			at += (bytes + 1) & ~(size_t)1;
+			at += (bytes + 1) & ~(size_t)1; // the padding byte may be missing at the end
 		}
 	}
 	return B_OK;

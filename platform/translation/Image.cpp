@@ -1,5 +1,7 @@
 #include "platform/translation/Image.h"
 
+#include "platform/translation/BigEndian.h"
+
 #include <Bitmap.h>
 #include <Message.h>
 #include <TranslatorFormats.h>
@@ -11,34 +13,6 @@
 namespace kit {
 
 namespace {
-
-uint32 BigEndian32(const uint8* p)
-{
-	return ((uint32)p[0] << 24) | ((uint32)p[1] << 16) | ((uint32)p[2] << 8) | p[3];
-}
-
-float BigEndianFloat(const uint8* p)
-{
-	uint32 bits = BigEndian32(p);
-	float value;
-	memcpy(&value, &bits, sizeof(value));
-	return value;
-}
-
-void PutBigEndian32(uint8* p, uint32 value)
-{
-	p[0] = value >> 24;
-	p[1] = value >> 16;
-	p[2] = value >> 8;
-	p[3] = value;
-}
-
-void PutBigEndianFloat(uint8* p, float value)
-{
-	uint32 bits;
-	memcpy(&bits, &value, sizeof(bits));
-	PutBigEndian32(p, bits);
-}
 
 // Bytes a pixel of the colour spaces that the bitmap stream carries; 0 for
 // the others. Compares raw numbers: the stream may hold any.

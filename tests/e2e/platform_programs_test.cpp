@@ -369,7 +369,21 @@ const std::vector<Program>& Programs()
 	    {"TextEditor",
 	     "^Untitled$",
 	     {},
-	     {Text(3, 2, 80, 18, 20, "the File and Edit menus"), Text(3, 22, 300, 60, 60, "the text")}},
+	     {Text(3, 2, 80, 18, 20, "the File and Edit menus"), Text(3, 22, 300, 60, 60, "the text")},
+	     10000,
+	     // The File menu opens over the text view, below its two lines.
+	     {{[](const Geometry& window, const std::vector<Geometry>&) {
+		       Click(window, 15, 10);
+		       e2e::Pause();
+	       },
+	       0,
+	       {Text(5, 62, 100, 110, 40, "the File menu's Save As and Quit")}},
+	      {[](const Geometry&, const std::vector<Geometry>&) {
+		       Session().XDoTool({"key", "Escape"});
+		       e2e::Pause();
+	       },
+	       0,
+	       {}}}},
 	};
 	return programs;
 }

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -222,6 +225,48 @@ TEST_F(SdkSamples, DragsAndReplicantsBetweenTheWindowsOfAProgram)
 	EXPECT_EQ(shot.At(target.x + 150, target.y + 170), Rgb(0, 200, 0));
 	// The original stays in its window.
 	EXPECT_EQ(shot.At(source.x + 50, source.y + 50), Rgb(220, 0, 0));
+}
+
+TEST_F(SdkSamples, PicturesThroughTheTranslatorsAndAPrintedPage)
+{
+	std::string executable = Build("Pictures");
+	ASSERT_FALSE(executable.empty());
+	// The program prints into its home's Documents folder.
+	std::string home = fProgram.Folder() + "/home";
+	std::filesystem::create_directories(home);
+	const char* oldHome = getenv("HOME");
+	std::string savedHome = oldHome != nullptr ? oldHome : "";
+	setenv("HOME", home.c_str(), 1);
+	Geometry frame = Show(executable, "Pictures");
+	if (oldHome != nullptr)
+		setenv("HOME", savedHome.c_str(), 1);
+	else
+		unsetenv("HOME");
+	ASSERT_EQ(frame.width, 260);
+	e2e::Screenshot shot = Shot("sdk_pictures.png");
+	// Each file read back: red, blue / yellow, green; JPEG within a few levels.
+	const unsigned int squares[4] = {Rgb(255, 0, 0), Rgb(0, 0, 255), Rgb(255, 255, 0),
+	                                 Rgb(0, 160, 0)};
+	for (int picture = 0; picture < 3; picture++) {
+		for (int square = 0; square < 4; square++) {
+			SCOPED_TRACE(testing::Message() << "picture " << picture << ", square " << square);
+			int x = frame.x + 10 + picture * 80 + (square % 2) * 32 + 16;
+			int y = frame.y + 10 + (square / 2) * 32 + 16;
+			unsigned int got = shot.At(x, y), want = squares[square];
+			for (int shift : {16, 8, 0}) {
+				int difference = (int)((got >> shift) & 0xFF) - (int)((want >> shift) & 0xFF);
+				EXPECT_LE(std::abs(difference), picture == 1 ? 12 : 0) << std::hex << got;
+			}
+		}
+	}
+	EXPECT_GT(DarkPixels(shot, frame.x + 10, frame.y + 88, frame.x + 150, frame.y + 104), 20);
+
+	std::string pdf = home + "/Documents/Pictures.pdf";
+	ASSERT_TRUE(e2e::WaitUntil([&] { return std::filesystem::exists(pdf); }, 5000));
+	std::ifstream file(pdf, std::ios::binary);
+	std::string start(5, '\0');
+	file.read(&start[0], 5);
+	EXPECT_EQ(start, "%PDF-");
 }
 
 } // namespace

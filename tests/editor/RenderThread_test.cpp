@@ -288,7 +288,9 @@ TEST_F(RenderTest, SurfaceGrowsWithSlackAndFollowsTheColourSpace)
 TEST_F(RenderTest, SurfaceAgesAndAHiddenViewFreesItAtOnce)
 {
 	Open(Lines(30, "text"));
+	BRect source;
 	Locked([&] {
+		View()->PrepareBlit(BRect(0, 0, 99, 49), &source);
 		ASSERT_NE(View()->surface, nullptr);
 		View()->surfaceAge = 0;
 		for (int i = 0; i < 120; i++)
@@ -297,6 +299,8 @@ TEST_F(RenderTest, SurfaceAgesAndAHiddenViewFreesItAtOnce)
 		View()->Pulse();
 		EXPECT_EQ(View()->surface, nullptr);
 	});
+	// A pass over a line renders it off-screen.
+	Locked([&] { View()->update.Include(BRect(0, 0, 99, View()->lh)); });
 	write_port(window->port, REDRAW_MSG, NULL, 0);
 	ASSERT_TRUE(window->Settle());
 	Locked([&] {
@@ -666,6 +670,8 @@ TEST_F(RenderTest, RectanglesFillingTheirFrameAreRenderedOnce)
 	    {"one frame", BRect(0, 0, 199, 49), BRect(0, 50, 149, 99), BRect(0, 0, 199, 99)},
 	    {"far apart", BRect(0, 0, 19, 19), BRect(300, 200, 319, 219), BRect(300, 200, 319, 219)},
 	};
+	BRect source;
+	Locked([&] { View()->PrepareBlit(BRect(0, 0, 99, 49), &source); });
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.what);
 		Locked([&] {
@@ -683,4 +689,52 @@ TEST_F(RenderTest, RectanglesFillingTheirFrameAreRenderedOnce)
 			EXPECT_EQ(View()->update.CountRects(), 0);
 		});
 	}
+}
+
+// Most of the view anew is drawn into it directly, pixel for pixel as the
+// same text rendered off-screen in bands and copied; the caret shows once.
+TEST_F(RenderTest, AViewDrawnDirectlyMatchesOneCopiedFromTheSurface)
+{
+	std::string text;
+	for (int i = 0; i < 40; i++)
+		text +=
+		    "int value" + std::to_string(i) + " = \"text\"; // note " + std::to_string(i) + "\n";
+	Open(text);
+	doc->Lock();
+	doc->MoveTo(DEFAULT_CURSOR, 40);
+	doc->Unlock();
+	window->Notice(CURSOR_MOVED_NOTICE, 40, 40, DEFAULT_CURSOR);
+	ASSERT_TRUE(window->Settle());
+	Locked([&] { ASSERT_GE(View()->caretDrawn.x, 0); });
+	auto snapshot = [&] {
+		std::vector<uint32> pixels;
+		for (int32 y = 0; y < 400; y++)
+			for (int32 x = 0; x < 300; x++) {
+				rgb_color p = kit::test::PixelAt(window, x, y);
+				pixels.push_back((p.red << 16) | (p.green << 8) | p.blue);
+			}
+		return pixels;
+	};
+	Locked([&] {
+		BRect all = View()->Bounds().OffsetByCopy(View()->scroll);
+		View()->update.Include(all);
+		View()->MyDraw();
+		EXPECT_EQ(View()->update.CountRects(), 0);
+		EXPECT_EQ(View()->surface, nullptr);
+	});
+	std::vector<uint32> direct = snapshot();
+	Locked([&] {
+		BRect all = View()->Bounds().OffsetByCopy(View()->scroll);
+		for (float top = all.top; top <= all.bottom; top += 50) {
+			View()->update.Include(BRect(all.left, top, all.right, std::min(top + 49, all.bottom)));
+			View()->MyDraw();
+			ASSERT_NE(View()->surface, nullptr);
+		}
+	});
+	std::vector<uint32> copied = snapshot();
+	ASSERT_EQ(direct.size(), copied.size());
+	long differing = 0;
+	for (size_t i = 0; i < direct.size(); i++)
+		differing += direct[i] != copied[i];
+	EXPECT_EQ(differing, 0);
 }

@@ -14,6 +14,8 @@
 
 #include <png.h>
 
+#include "tests/fuzz/FuzzInput.h"
+
 #include <stddef.h>
 #include <stdint.h>
 #include <stdlib.h>
@@ -21,13 +23,10 @@
 
 #include <vector>
 
-namespace {
+using fuzz::Check;
+using fuzz::Input;
 
-void Check(bool condition)
-{
-	if (!condition)
-		abort();
-}
+namespace {
 
 // A stream over memory that reads at most a few bytes at a time.
 class PieceIO : public BMemoryIO {
@@ -41,20 +40,6 @@ public:
 
 private:
 	size_t fPiece;
-};
-
-// Bytes taken from the front of the input, zero once it is used up.
-struct Input {
-	const uint8_t* data;
-	size_t size;
-
-	uint8_t Next()
-	{
-		if (size == 0)
-			return 0;
-		size--;
-		return *data++;
-	}
 };
 
 std::vector<uint8_t> MakePNG(Input& input, png_image* image)
@@ -141,9 +126,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	Decoded decoded = Reference(file, &image, &pixels);
 	png_image_free(&image);
 	Check(!valid || decoded == kDecoded);
-	Check(bitmap == NULL || decoded != kFailed);
-	if (bitmap == NULL)
+	// Bytes that are no PNG may still be a picture of another format.
+	bool png = file.size() >= 8 && png_sig_cmp(file.data(), 0, 8) == 0;
+	Check(bitmap == NULL || decoded != kFailed || !png);
+	if (bitmap == NULL || !png) {
+		delete bitmap;
 		return 0;
+	}
 	BRect bounds = bitmap->Bounds();
 	Check(bounds.IsValid() && bitmap->Bits() != NULL);
 	Check(uint32_t(bounds.IntegerWidth() + 1) == image.width &&

@@ -223,4 +223,18 @@ TEST_F(DragTest, AMoveWithoutButtonsEndsTheDragWithoutADrop)
 	});
 }
 
+TEST_F(DragTest, WhatOtherWindowsSeeOfTheReleaseDoesNotEndTheDrag)
+{
+	// The pointer entering the other window as the grab ends may be handled
+	// there before the release is handled in the first window.
+	kit::test::SendMouseDown(first, BPoint(30, 20));
+	kit::test::SendMouseMoved(first, BPoint(350, 70), B_PRIMARY_MOUSE_BUTTON);
+	Settle();
+	kit::test::SendMouseMoved(second, BPoint(50, 20), 0);
+	Settle();
+	kit::test::SendMouseUp(first, BPoint(350, 70));
+	Settle();
+	Locked(second, [&] { EXPECT_EQ(far->drops.size(), 1u); });
+}
+
 } // namespace

@@ -422,6 +422,18 @@ TEST_F(OutlineListViewTest, ClickingTheTriangleExpandsAndCollapses)
 		EXPECT_EQ(list->CurrentSelection(), 5);
 		EXPECT_EQ(Shown().size(), 8u);
 	});
+	// The button going up off the triangle changes nothing.
+	BPoint centre((latch.left + latch.right) / 2, (latch.top + latch.bottom) / 2);
+	Mouse(B_MOUSE_DOWN, centre, B_PRIMARY_MOUSE_BUTTON, 1, 0);
+	Settle();
+	Locked([&] { EXPECT_EQ(Shown().size(), 8u) << "nothing before the button goes up"; });
+	Mouse(B_MOUSE_MOVED, centre + BPoint(60, 0), B_PRIMARY_MOUSE_BUTTON, 0, 0);
+	Mouse(B_MOUSE_UP, centre + BPoint(60, 0), 0, 0, 0);
+	Settle();
+	Locked([&] {
+		EXPECT_EQ(Shown().size(), 8u);
+		EXPECT_EQ(list->CurrentSelection(), 5) << "nor does it select";
+	});
 	// A leaf has no triangle to click.
 	BRect leafLatch = Latch(7);
 	Click(BPoint((leafLatch.left + leafLatch.right) / 2, (leafLatch.top + leafLatch.bottom) / 2));

@@ -4,8 +4,11 @@
 #include <BitmapStream.h>
 #include <DataIO.h>
 #include <File.h>
+#include <Menu.h>
+#include <MenuItem.h>
 #include <Message.h>
 #include <Resources.h>
+#include <TextView.h>
 #include <TranslationKit.h>
 
 #include "platform/translation/TranslationTesting.h"
@@ -612,6 +615,13 @@ TEST(TranslatorRosterTest, RefusesBMPsThatLieAboutTheirSize)
 	};
 	for (const Bytes& bytes : cases)
 		EXPECT_EQ(Decode(bytes), nullptr);
+
+	// A literal run that ends the file without its padding byte.
+	BmpSpec rle = {"rle", 8, 1, false, 40, false};
+	Bytes literal = MakeBMP(rle, 4, 1);
+	size_t pixels = literal.size() - 10; // run, literal of three and its pad, end
+	literal.resize(pixels + 2 + 5);
+	EXPECT_EQ(Decode(literal), nullptr);
 }
 
 TEST(BitmapStreamTest, ServesABitmapAsHeaderAndBits)
@@ -732,6 +742,78 @@ TEST_F(GetBitmapTest, ReadsEachFormatFromFilesStreamsAndResources)
 		check(BTranslationUtils::GetBitmap('bits', c.name));
 		id++;
 	}
+}
+
+TEST(StyledTextTest, TextGoesThroughTheStyledTextStream)
+{
+	BRect frame(0, 0, 200, 100);
+	BTextView from(frame, "from", frame, B_FOLLOW_NONE, B_WILL_DRAW);
+	const char* text = "h\xc3\xa9llo\nworld";
+	from.SetText(text);
+	BMallocIO stream;
+	ASSERT_EQ(BTranslationUtils::PutStyledText(&from, &stream), B_OK);
+	const uint8* bytes = (const uint8*)stream.Buffer();
+	size_t length = strlen(text);
+	ASSERT_EQ(stream.BufferLength(), 32 + length);
+	EXPECT_EQ(memcmp(bytes, "STXT", 4), 0);
+	EXPECT_EQ(memcmp(bytes + 16, "TEXT", 4), 0);
+	EXPECT_EQ(bytes[16 + 11], length); // big-endian size
+	EXPECT_EQ(memcmp(bytes + 32, text, length), 0);
+
+	// Into another view, at the end of its selection.
+	BTextView into(frame, "into", frame, B_FOLLOW_NONE, B_WILL_DRAW);
+	into.SetText("[]");
+	into.Select(0, 1);
+	stream.Seek(0, SEEK_SET);
+	ASSERT_EQ(BTranslationUtils::GetStyledText(&stream, &into), B_OK);
+	EXPECT_STREQ(into.Text(), (std::string("[") + text + "]").c_str());
+
+	// Plain text is text too; bytes with NULs and a lying record are not.
+	const char plain[] = "plain words";
+	BMemoryIO plainStream(plain, strlen(plain));
+	into.SetText("");
+	ASSERT_EQ(BTranslationUtils::GetStyledText(&plainStream, &into), B_OK);
+	EXPECT_STREQ(into.Text(), plain);
+	Bytes lying((const uint8*)stream.Buffer(), (const uint8*)stream.Buffer() + 32 + length);
+	lying[16 + 11] = 200;
+	BMemoryIO lyingStream(lying.data(), lying.size());
+	EXPECT_EQ(BTranslationUtils::GetStyledText(&lyingStream, &into), B_NO_TRANSLATOR);
+	EXPECT_STREQ(into.Text(), plain);
+}
+
+TEST(TranslationMenuTest, OffersEachFormatTheTranslatorsWrite)
+{
+	BMenu menu("Save as");
+	ASSERT_EQ(BTranslationUtils::AddTranslationItems(&menu, B_TRANSLATOR_BITMAP), B_OK);
+	std::vector<std::string> labels;
+	std::vector<uint32> types;
+	for (int32 i = 0; i < menu.CountItems(); i++) {
+		BMenuItem* item = menu.ItemAt(i);
+		labels.push_back(item->Label());
+		BMessage* message = item->Message();
+		ASSERT_NE(message, nullptr);
+		EXPECT_EQ(message->what, (uint32)B_TRANSLATION_MENU);
+		int32 id = 0, type = 0;
+		EXPECT_EQ(message->FindInt32("be:translator", &id), B_OK);
+		EXPECT_EQ(message->FindInt32("be:type", &type), B_OK);
+		const char* name = nullptr;
+		EXPECT_EQ(BTranslatorRoster::Default()->GetTranslatorInfo(id, &name, NULL, NULL), B_OK);
+		types.push_back(type);
+	}
+	std::sort(labels.begin(), labels.end());
+	EXPECT_EQ(labels, (std::vector<std::string>{"BMP image", "JPEG image", "PNG image"}));
+
+	// From PNG, the one translator that reads it writes the bitmap format.
+	BMenu fromPNG("Export");
+	BMessage model('expo');
+	ASSERT_EQ(BTranslationUtils::AddTranslationItems(&fromPNG, B_PNG_FORMAT, &model, "id", "as"),
+	          B_OK);
+	ASSERT_EQ(fromPNG.CountItems(), 1);
+	BMessage* message = fromPNG.ItemAt(0)->Message();
+	EXPECT_EQ(message->what, (uint32)'expo');
+	int32 type = 0;
+	EXPECT_EQ(message->FindInt32("as", &type), B_OK);
+	EXPECT_EQ((uint32)type, (uint32)B_TRANSLATOR_BITMAP);
 }
 
 } // namespace
