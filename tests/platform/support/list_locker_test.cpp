@@ -94,14 +94,19 @@ TEST(Locker, AnotherThreadWaitsUntilTheLastUnlock)
 	locker.Lock();
 	locker.Lock();
 	std::atomic<bool> acquired{false};
+	std::atomic<bool> tried{false};
 	std::atomic<status_t> tryResult{B_OK};
 	std::thread other([&] {
 		tryResult = locker.LockWithTimeout(0);
 		EXPECT_FALSE(locker.IsLocked());
+		tried = true;
 		locker.Lock();
 		acquired = true;
 		locker.Unlock();
 	});
+	// On a loaded machine the thread may start late: its try must come first.
+	while (!tried.load())
+		snooze(1000);
 	snooze(20000);
 	EXPECT_FALSE(acquired.load());
 	locker.Unlock();
