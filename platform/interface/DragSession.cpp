@@ -103,15 +103,15 @@ private:
 	void AddPiece(int32 x, int32 y, int32 width, int32 height,
 	              const std::function<void(cairo_t*)>& paint)
 	{
-		WindowSpec spec;
-		spec.width = width;
-		spec.height = height;
-		spec.title = "drag";
-		spec.look = B_NO_BORDER_WINDOW_LOOK;
-		spec.feel = B_FLOATING_ALL_WINDOW_FEEL;
-		spec.flags = B_AVOID_FOCUS;
+		WindowSpec request;
+		request.width = width;
+		request.height = height;
+		request.title = "drag";
+		request.look = B_NO_BORDER_WINDOW_LOOK;
+		request.feel = B_FLOATING_ALL_WINDOW_FEEL;
+		request.flags = B_AVOID_FOCUS;
 		Piece piece;
-		piece.window = Display().CreateWindow(spec, std::make_shared<IgnoreInput>());
+		piece.window = Display().CreateWindow(request, std::make_shared<IgnoreInput>());
 		if (!piece.window)
 			return;
 		piece.store = std::make_shared<Surface>(width, height);

@@ -83,7 +83,7 @@ Bytes MakeJPEG(int width, int height)
 }
 
 // BMP files written here byte by byte, independently of the translator.
-struct BmpSpec {
+struct BmpVariant {
 	const char* name;
 	int bits;           // 1, 4, 8, 16, 24, 32
 	uint32 compression; // 0 BI_RGB, 1 RLE8, 2 RLE4, 3 BI_BITFIELDS
@@ -117,27 +117,27 @@ int IndexAt(int x, int y, int bits)
 }
 
 // The colour a BMP fixture should decode to at (x, y).
-Rgba BmpExpected(const BmpSpec& spec, int x, int y)
+Rgba BmpExpected(const BmpVariant& variant, int x, int y)
 {
-	if (spec.bits <= 8)
-		return PaletteColour(IndexAt(x, y, spec.bits));
-	Rgba c = PatternAt(x, y, spec.alphaMask);
-	if (spec.bits == 16) // 5 bits a channel, widened back
+	if (variant.bits <= 8)
+		return PaletteColour(IndexAt(x, y, variant.bits));
+	Rgba c = PatternAt(x, y, variant.alphaMask);
+	if (variant.bits == 16) // 5 bits a channel, widened back
 		c = Rgba{(uint8)((c.r >> 3) * 255 / 31), (uint8)((c.g >> 3) * 255 / 31),
 		         (uint8)((c.b >> 3) * 255 / 31), 255};
 	return c;
 }
 
-Bytes MakeBMP(const BmpSpec& spec, int width, int height)
+Bytes MakeBMP(const BmpVariant& variant, int width, int height)
 {
 	Bytes pixels;
-	size_t stride = ((size_t)width * spec.bits + 31) / 32 * 4;
-	if (spec.compression == 1 || spec.compression == 2) {
+	size_t stride = ((size_t)width * variant.bits + 31) / 32 * 4;
+	if (variant.compression == 1 || variant.compression == 2) {
 		// Each row: a run of the first pixel, then the others as literal
 		// pixels (a literal needs three or more) or as runs of one.
 		for (int fileRow = 0; fileRow < height; fileRow++) {
 			int y = height - 1 - fileRow;
-			bool four = spec.compression == 2;
+			bool four = variant.compression == 2;
 			auto index = [&](int x) { return IndexAt(x, y, four ? 4 : 8); };
 			pixels.push_back(1);
 			pixels.push_back(four ? index(0) << 4 : index(0));
@@ -167,13 +167,13 @@ Bytes MakeBMP(const BmpSpec& spec, int width, int height)
 		}
 	} else {
 		for (int fileRow = 0; fileRow < height; fileRow++) {
-			int y = spec.topDown ? fileRow : height - 1 - fileRow;
+			int y = variant.topDown ? fileRow : height - 1 - fileRow;
 			size_t start = pixels.size();
 			pixels.resize(start + stride, 0);
 			uint8* row = &pixels[start];
 			for (int x = 0; x < width; x++) {
-				Rgba c = PatternAt(x, y, spec.alphaMask);
-				switch (spec.bits) {
+				Rgba c = PatternAt(x, y, variant.alphaMask);
+				switch (variant.bits) {
 					case 1:
 						row[x / 8] |= IndexAt(x, y, 1) << (7 - x % 8);
 						break;
@@ -186,7 +186,7 @@ Bytes MakeBMP(const BmpSpec& spec, int width, int height)
 					case 16: {
 						// BI_RGB is 5-5-5; the bitfields variant here puts five
 						// bits of each at 11, 6 and 0 (bit 5 unused).
-						uint32 v = spec.compression == 3
+						uint32 v = variant.compression == 3
 						               ? ((c.r >> 3) << 11) | ((c.g >> 3) << 6) | (c.b >> 3)
 						               : ((c.r >> 3) << 10) | ((c.g >> 3) << 5) | (c.b >> 3);
 						row[x * 2] = v & 0xff;
@@ -197,7 +197,7 @@ Bytes MakeBMP(const BmpSpec& spec, int width, int height)
 						row[x * 3] = c.b, row[x * 3 + 1] = c.g, row[x * 3 + 2] = c.r;
 						break;
 					case 32: // bitfields here: red in the low byte, alpha on top
-						if (spec.compression == 3) {
+						if (variant.compression == 3) {
 							row[x * 4] = c.r, row[x * 4 + 1] = c.g, row[x * 4 + 2] = c.b;
 							row[x * 4 + 3] = c.a;
 						} else {
@@ -209,41 +209,41 @@ Bytes MakeBMP(const BmpSpec& spec, int width, int height)
 			}
 		}
 	}
-	int paletteCount = spec.bits <= 8 ? 1 << std::min(spec.bits, 4) : 0;
-	size_t entry = spec.headerSize == 12 ? 3 : 4;
-	bool masksAfter = spec.compression == 3 && spec.headerSize == 40;
-	size_t offset = 14 + spec.headerSize + (masksAfter ? 12 : 0) + paletteCount * entry;
+	int paletteCount = variant.bits <= 8 ? 1 << std::min(variant.bits, 4) : 0;
+	size_t entry = variant.headerSize == 12 ? 3 : 4;
+	bool masksAfter = variant.compression == 3 && variant.headerSize == 40;
+	size_t offset = 14 + variant.headerSize + (masksAfter ? 12 : 0) + paletteCount * entry;
 	Bytes out = {'B', 'M'};
 	Put32(&out, offset + pixels.size());
 	Put32(&out, 0);
 	Put32(&out, offset);
-	Put32(&out, spec.headerSize);
-	if (spec.headerSize == 12) {
+	Put32(&out, variant.headerSize);
+	if (variant.headerSize == 12) {
 		Put16(&out, width);
 		Put16(&out, height);
 		Put16(&out, 1);
-		Put16(&out, spec.bits);
+		Put16(&out, variant.bits);
 	} else {
 		Put32(&out, width);
-		Put32(&out, spec.topDown ? -height : height);
+		Put32(&out, variant.topDown ? -height : height);
 		Put16(&out, 1);
-		Put16(&out, spec.bits);
-		Put32(&out, spec.compression);
+		Put16(&out, variant.bits);
+		Put32(&out, variant.compression);
 		Put32(&out, pixels.size());
 		Put32(&out, 2835);
 		Put32(&out, 2835);
 		Put32(&out, paletteCount);
 		Put32(&out, 0);
 		uint32 masks[4] = {0, 0, 0, 0};
-		if (spec.compression == 3 && spec.bits == 16)
+		if (variant.compression == 3 && variant.bits == 16)
 			masks[0] = 0xf800, masks[1] = 0x07c0, masks[2] = 0x001f;
-		if (spec.compression == 3 && spec.bits == 32)
+		if (variant.compression == 3 && variant.bits == 32)
 			masks[0] = 0xff, masks[1] = 0xff00, masks[2] = 0xff0000,
-			masks[3] = spec.alphaMask ? 0xff000000 : 0;
+			masks[3] = variant.alphaMask ? 0xff000000 : 0;
 		if (masksAfter) {
 			for (int i = 0; i < 3; i++)
 				Put32(&out, masks[i]);
-		} else if (spec.headerSize == 108) {
+		} else if (variant.headerSize == 108) {
 			for (int i = 0; i < 4; i++)
 				Put32(&out, masks[i]);
 			Put32(&out, 'sRGB');
@@ -377,7 +377,7 @@ TEST(TranslatorRosterTest, IdentifiesByContentAndKeepsThePosition)
 		uint32 type;
 		const char* mime;
 	};
-	BmpSpec bmp = {"24", 24, 0, false, 40, false};
+	BmpVariant bmp = {"24", 24, 0, false, 40, false};
 	const Case cases[] = {
 	    {"png", MakePNG(4, 3, true), B_PNG_FORMAT, "image/png"},
 	    {"jpeg", MakeJPEG(5, 4), B_JPEG_FORMAT, "image/jpeg"},
@@ -438,7 +438,7 @@ TEST(TranslatorRosterTest, RefusesWhatNoTranslatorReads)
 
 TEST(TranslatorRosterTest, ReadsEveryKindOfBMP)
 {
-	const BmpSpec specs[] = {
+	const BmpVariant variants[] = {
 	    {"1 bit", 1, 0, false, 40, false},
 	    {"4 bits", 4, 0, false, 40, false},
 	    {"8 bits", 8, 0, false, 40, false},
@@ -454,17 +454,17 @@ TEST(TranslatorRosterTest, ReadsEveryKindOfBMP)
 	    {"32 bits bitfields, alpha", 32, 3, true, 108, true},
 	    {"32 bits bitfields, no alpha", 32, 3, false, 40, false},
 	};
-	for (const BmpSpec& spec : specs) {
+	for (const BmpVariant& variant : variants) {
 		for (int width : {1, 5, 9}) {
-			SCOPED_TRACE(testing::Message() << spec.name << ", width " << width);
+			SCOPED_TRACE(testing::Message() << variant.name << ", width " << width);
 			const int height = 3;
-			std::unique_ptr<BBitmap> bitmap(Decode(MakeBMP(spec, width, height)));
+			std::unique_ptr<BBitmap> bitmap(Decode(MakeBMP(variant, width, height)));
 			ASSERT_NE(bitmap, nullptr);
 			EXPECT_EQ(bitmap->Bounds(), BRect(0, 0, width - 1, height - 1));
-			EXPECT_EQ(bitmap->ColorSpace(), spec.alphaMask ? B_RGBA32 : B_RGB32);
+			EXPECT_EQ(bitmap->ColorSpace(), variant.alphaMask ? B_RGBA32 : B_RGB32);
 			for (int y = 0; y < height; y++) {
 				for (int x = 0; x < width; x++) {
-					Rgba want = BmpExpected(spec, x, y);
+					Rgba want = BmpExpected(variant, x, y);
 					ASSERT_EQ(PixelOf(bitmap.get(), x, y), want) << x << "," << y;
 				}
 			}
@@ -552,8 +552,8 @@ TEST(TranslatorRosterTest, ConvertsBetweenFormatsThroughTheBitmapFormat)
 
 TEST(TranslatorRosterTest, DamagedPicturesAreErrorsNotCrashes)
 {
-	BmpSpec bmp8 = {"8", 8, 0, false, 40, false};
-	BmpSpec rle = {"rle", 8, 1, false, 40, false};
+	BmpVariant bmp8 = {"8", 8, 0, false, 40, false};
+	BmpVariant rle = {"rle", 8, 1, false, 40, false};
 	std::unique_ptr<BBitmap> bitmap(MakeBitmap(6, 5, true));
 	struct Case {
 		const char* name;
@@ -597,8 +597,8 @@ TEST(TranslatorRosterTest, DamagedPicturesAreErrorsNotCrashes)
 
 TEST(TranslatorRosterTest, RefusesBMPsThatLieAboutTheirSize)
 {
-	BmpSpec spec = {"24", 24, 0, false, 40, false};
-	Bytes good = MakeBMP(spec, 4, 4);
+	BmpVariant variant = {"24", 24, 0, false, 40, false};
+	Bytes good = MakeBMP(variant, 4, 4);
 	auto with = [&](size_t at, uint32 value) {
 		Bytes bytes = good;
 		for (int i = 0; i < 4; i++)
@@ -617,7 +617,7 @@ TEST(TranslatorRosterTest, RefusesBMPsThatLieAboutTheirSize)
 		EXPECT_EQ(Decode(bytes), nullptr);
 
 	// A literal run that ends the file without its padding byte.
-	BmpSpec rle = {"rle", 8, 1, false, 40, false};
+	BmpVariant rle = {"rle", 8, 1, false, 40, false};
 	Bytes literal = MakeBMP(rle, 4, 1);
 	size_t pixels = literal.size() - 10; // run, literal of three and its pad, end
 	literal.resize(pixels + 2 + 5);
@@ -703,7 +703,7 @@ typedef TranslationFolderTest GetBitmapTest;
 
 TEST_F(GetBitmapTest, ReadsEachFormatFromFilesStreamsAndResources)
 {
-	BmpSpec bmp = {"32", 32, 3, false, 108, true};
+	BmpVariant bmp = {"32", 32, 3, false, 108, true};
 	struct Case {
 		const char* name;
 		Bytes bytes;
