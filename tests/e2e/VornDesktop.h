@@ -8,6 +8,7 @@
 #include "tests/e2e/Artifacts.h"
 #include "tests/e2e/OtherClient.h"
 #include "tests/e2e/XWindows.h"
+#include "tests/support/FileText.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +29,7 @@ struct Point {
 	Point operator+(Point other) const { return {x + other.x, y + other.y}; }
 };
 
-inline std::string ReadFile(const std::string& path)
-{
-	std::ifstream file(path, std::ios::binary);
-	std::stringstream text;
-	text << file.rdbuf();
-	return text.str();
-}
+using test_support::ReadFile;
 
 inline std::string Capture(const std::vector<std::string>& argv)
 {

@@ -1,4 +1,5 @@
 // The keyword list files carried as 'TOKE' resources: format and contents.
+#include "tests/support/FileText.h"
 #include "tests/syntax/TokenLists.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,7 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path)
-{
-	std::ifstream in(path, std::ios::binary);
-	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
+using test_support::ReadFile;
 using token_lists::Words;
 
 struct ListCase {

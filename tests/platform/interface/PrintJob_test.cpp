@@ -7,6 +7,7 @@
 #include <Window.h>
 
 #include "tests/platform/interface/WindowFixture.h"
+#include "tests/support/FileText.h"
 
 #include <gtest/gtest.h>
 
@@ -59,13 +60,7 @@ private:
 	BBitmap fBitmap;
 };
 
-std::string ReadFile(const std::string& path)
-{
-	std::ifstream file(path, std::ios::binary);
-	std::stringstream text;
-	text << file.rdbuf();
-	return text.str();
-}
+using test_support::ReadFile;
 
 // Pages of a PDF as cairo writes it: one "/Type /Page" object a page.
 int CountPages(const std::string& pdf)
