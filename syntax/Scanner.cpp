@@ -5,8 +5,8 @@
 
 #include <string.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 #include <array>
@@ -257,52 +257,218 @@ constexpr std::array<uint8, 256> MakeActions()
 
 constexpr std::array<uint8, 256> kActions = MakeActions();
 
-#if defined(__SSE2__)
+// Sixty-four bytes of a line as bit masks: bit k stands for the byte at
+// base + k. Bytes outside the line are in none.
+struct Block {
+	int32 base;
+	uint64 words;
+	// Punctuation but the marks '/' and '<'.
+	uint64 punctuation;
+	uint64 marks;
+	// Quotation marks, backslashes and zero bytes: each is looked at alone.
+	uint64 odd;
+	// What stops a plain word ('<' and zero) or a row ('/', '<' and zero).
+	uint64 wordHalts;
+	uint64 rowHalts;
+};
 
-__m128i Is(__m128i bytes, char c)
+// Keeps only the bits of the bytes in [at, length).
+inline __attribute__((always_inline)) Block Clip(Block block, int32 length, int32 at)
 {
-	return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c));
+	const int32 end = length - block.base;
+	const uint64 inside = end >= 64 ? ~uint64(0) : (uint64(1) << end) - 1;
+	const uint64 valid = inside & (~uint64(0) << (at - block.base));
+	block.words &= valid;
+	block.punctuation &= valid & ~block.marks;
+	block.marks &= valid;
+	block.odd &= valid;
+	block.wordHalts &= valid;
+	block.rowHalts &= valid;
+	return block;
 }
 
-// The bytes from low to low + count - 1.
-__m128i InRange(__m128i bytes, uchar low, int count)
+#if defined(__x86_64__) || defined(__i386__)
+
+typedef uchar Bytes16 __attribute__((vector_size(16)));
+typedef uchar Bytes32 __attribute__((vector_size(32)));
+
+// Lanes of all ones where a byte is of a class.
+template <typename Bytes>
+struct Classes {
+	Bytes words;
+	// Punctuation and marks.
+	Bytes rows;
+	Bytes marks;
+	Bytes odd;
+	Bytes wordHalts;
+	Bytes rowHalts;
+};
+
+template <typename Bytes>
+inline __attribute__((always_inline)) void Classify(Bytes v, Classes<Bytes>* classes)
 {
-	const __m128i shifted = _mm_add_epi8(bytes, _mm_set1_epi8((char)(0x80 - low)));
-	return _mm_cmplt_epi8(shifted, _mm_set1_epi8((char)(0x80 + count - 256)));
+	const Bytes words =
+	    (Bytes)(((v | 0x20) - 'a' < 26) | (v - '0' < 10) | (v == '#') | (v == '_') | (v == '.'));
+	// From '!' to '@' all but quotes, '+', ',' and word characters are
+	// punctuation; so are '[', ']', '^' and '|'.
+	const Bytes low =
+	    (Bytes)((v - '!' < '@' - '!' + 1) & ~((v == '"') | (v == '\'') | (v == '+') | (v == ',')));
+	const Bytes high = (Bytes)((v == '[') | (v == ']') | (v == '^') | (v == '|'));
+	const Bytes lts = (Bytes)(v == '<');
+	const Bytes zeros = (Bytes)(v == 0);
+	classes->words = words;
+	classes->rows = (low & ~words) | high;
+	classes->marks = lts | (Bytes)(v == '/');
+	classes->odd = zeros | (Bytes)((v == '"') | (v == '\\'));
+	classes->wordHalts = lts | zeros;
+	classes->rowHalts = classes->marks | zeros;
 }
 
-// A bit for each of the 16 bytes from bytes on that is a word character.
-inline __attribute__((always_inline)) uint32 WordBits(const uchar* bytes)
+template <typename Bytes>
+inline __attribute__((always_inline)) void AddBits(Block* block, const Classes<Bytes>& classes,
+                                                   uint64 (*bits)(Bytes), int shift)
 {
-	const __m128i v = _mm_loadu_si128((const __m128i*)bytes);
-	const __m128i letter = InRange(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 26);
-	const __m128i word =
-	    _mm_or_si128(_mm_or_si128(letter, InRange(v, '0', 10)),
-	                 _mm_or_si128(_mm_or_si128(Is(v, '#'), Is(v, '_')), Is(v, '.')));
-	return (uint32)_mm_movemask_epi8(word);
+	block->words |= bits(classes.words) << shift;
+	block->punctuation |= bits(classes.rows) << shift;
+	block->marks |= bits(classes.marks) << shift;
+	block->odd |= bits(classes.odd) << shift;
+	block->wordHalts |= bits(classes.wordHalts) << shift;
+	block->rowHalts |= bits(classes.rowHalts) << shift;
+}
+
+inline __attribute__((always_inline)) uint64 Bits16(Bytes16 lanes)
+{
+	return (uint32)_mm_movemask_epi8((__m128i)lanes);
+}
+
+// The block of the line that holds text[at], from a boundary of width bytes
+// on. Its loads are aligned, so they never reach a page that holds no byte
+// of the line; what they read outside it is masked off.
+__attribute__((no_sanitize_address)) inline Block LoadBlock16(const uchar* text, int32 length,
+                                                             int32 at)
+{
+	const uchar* first = (const uchar*)((uintptr_t)(text + at) & ~uintptr_t(15));
+	Block block = {int32(first - text), 0, 0, 0, 0, 0, 0};
+	for (int shift = 0; shift < 64; shift += 16) {
+		Classes<Bytes16> classes;
+		Classify((Bytes16)_mm_load_si128((const __m128i*)(first + shift)), &classes);
+		AddBits(&block, classes, Bits16, shift);
+	}
+	return Clip(block, length, at);
+}
+
+// The classes of bytes for the wide loads, each a table by low nibble with
+// the bit 1 << high nibble set for every byte of the class (all are ASCII).
+enum { WORDS, ROWS, MARKS, ODD, WORD_HALTS, ROW_HALTS, CLASSES };
+
+constexpr bool InClass(int kind, int c)
+{
+	const uint8 action = kActions[c];
+	switch (kind) {
+		case WORDS:
+			return action == WORD;
+		case ROWS:
+			return action == PUNCTUATION || action == MARK;
+		case MARKS:
+			return action == MARK;
+		case ODD:
+			return action == STOP;
+		case WORD_HALTS:
+			return c == '<' || c == 0;
+		default:
+			return action == MARK || c == 0;
+	}
+}
+
+struct NibbleTables {
+	alignas(32) uchar classes[CLASSES][32];
+	alignas(32) uchar highBits[32];
+};
+
+constexpr NibbleTables MakeNibbleTables()
+{
+	NibbleTables tables{};
+	for (int c = 0; c < 128; c++) {
+		for (int kind = 0; kind < CLASSES; kind++) {
+			if (InClass(kind, c)) {
+				// Both 16-byte lanes hold the table.
+				tables.classes[kind][c & 15] |= 1 << (c >> 4);
+				tables.classes[kind][16 + (c & 15)] |= 1 << (c >> 4);
+			}
+		}
+	}
+	for (int high = 0; high < 8; high++)
+		tables.highBits[high] = tables.highBits[16 + high] = 1 << high;
+	return tables;
+}
+
+constexpr NibbleTables kNibbleTables = MakeNibbleTables();
+
+// The 32 bytes at bytes, by their nibbles, split into the classes.
+struct Nibbles {
+	__m256i low;
+	__m256i high;
+
+	__attribute__((target("avx2"))) inline __attribute__((always_inline)) explicit Nibbles(
+	    const uchar* bytes)
+	{
+		const __m256i v = _mm256_load_si256((const __m256i*)bytes);
+		const __m256i nibble = _mm256_set1_epi8(15);
+		low = _mm256_and_si256(v, nibble);
+		high = _mm256_shuffle_epi8(_mm256_load_si256((const __m256i*)kNibbleTables.highBits),
+		                           _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
+	}
+
+	// A bit for each byte of the class.
+	__attribute__((target("avx2"))) inline __attribute__((always_inline)) uint64
+	Bits(int kind) const
+	{
+		const __m256i table = _mm256_load_si256((const __m256i*)kNibbleTables.classes[kind]);
+		const __m256i outside = _mm256_cmpeq_epi8(
+		    _mm256_and_si256(_mm256_shuffle_epi8(table, low), high), _mm256_setzero_si256());
+		return ~(uint32)_mm256_movemask_epi8(outside);
+	}
+};
+
+__attribute__((target("avx2"), no_sanitize_address)) inline Block
+LoadBlock32(const uchar* text, int32 length, int32 at)
+{
+	const uchar* first = (const uchar*)((uintptr_t)(text + at) & ~uintptr_t(31));
+	const Nibbles one(first);
+	const Nibbles two(first + 32);
+	const Block block = {int32(first - text),
+	                     one.Bits(WORDS) | two.Bits(WORDS) << 32,
+	                     one.Bits(ROWS) | two.Bits(ROWS) << 32,
+	                     one.Bits(MARKS) | two.Bits(MARKS) << 32,
+	                     one.Bits(ODD) | two.Bits(ODD) << 32,
+	                     one.Bits(WORD_HALTS) | two.Bits(WORD_HALTS) << 32,
+	                     one.Bits(ROW_HALTS) | two.Bits(ROW_HALTS) << 32};
+	return Clip(block, length, at);
+}
+
+#else
+
+inline Block LoadBlock16(const uchar* text, int32 length, int32 at)
+{
+	Block block = {at, 0, 0, 0, 0, 0, 0};
+	for (int32 k = 0; k < 64 && at + k < length; k++) {
+		const uchar c = text[at + k];
+		const uint64 bit = uint64(1) << k;
+		const uint8 action = kActions[c];
+		block.words |= action == WORD ? bit : 0;
+		block.punctuation |= action == PUNCTUATION || action == MARK ? bit : 0;
+		block.marks |= action == MARK ? bit : 0;
+		block.odd |= action == STOP ? bit : 0;
+		block.wordHalts |= c == '<' || c == 0 ? bit : 0;
+		block.rowHalts |= action == MARK || c == 0 ? bit : 0;
+	}
+	return Clip(block, length, at);
 }
 
 #endif
 
-// The end of the word that starts at text[at]: the first byte after it that
-// is no word character, or length. Lines of 16 bytes and more are read 16
-// bytes at a time, the last piece ending with the line.
 int32 WordEnd(const uchar* text, int32 length, int32 at)
 {
-#if defined(__SSE2__)
-	if (length >= 16) {
-		for (; length - at >= 16; at += 16) {
-			const uint32 words = WordBits(text + at);
-			if (words != 0xffff)
-				return at + __builtin_ctz(~words);
-		}
-		if (at == length)
-			return at;
-		const int32 last = length - 16;
-		// Past the line no bit is set.
-		return at + __builtin_ctz(~(WordBits(text + last) >> (at - last)));
-	}
-#endif
 	do
 		at++;
 	while (at < length && kActions[text[at]] == WORD);
@@ -372,7 +538,60 @@ int32 StringEnd(const uchar* text, int32 length, int32 at)
 
 } // namespace
 
-int32 CutRuns(const char* chars, int32 length, int32 from, ColourRun* runs, int32 capacity)
+namespace {
+
+// Stops the scan.
+const int32 kEndOfScan = -1;
+
+// What the scanner makes of the bytes from text[at] on, which is not passed
+// over: a token [*start, *end) and its colour; PLAIN_COLOUR to go on at *end;
+// or kEndOfScan, the rest of the line being plain.
+int32 ReadToken(const KeywordIndex& keywords, const uchar* text, int32 length, int32 at,
+                int32* start, int32* end)
+{
+	const char* chars = (const char*)text;
+	const uchar c = text[at];
+	const int32 action = kActions[c];
+	*start = at;
+	if (action == WORD) {
+		const int32 i = WordEnd(text, length, at);
+		if (i == length || text[i] == '\0') {
+			// A zero byte ends the scan, the word running on to the end.
+			*end = length;
+			const int32 colour = WordColour(keywords, chars + at, length - at, chars + length);
+			return colour == PLAIN_COLOUR ? kEndOfScan : colour;
+		}
+		// A tag right after the word comes first; the word is then plain.
+		const int32 colour = text[i] == '<' ? ReadTag(chars, length, i, end) : 0;
+		if (colour != 0) {
+			*start = i;
+			return colour;
+		}
+		*end = i;
+		return WordColour(keywords, chars + at, i - at, chars + length);
+	}
+	if (action == PUNCTUATION || action == MARK)
+		return Punctuation(text, length, at, start, end);
+	if (c == '"') {
+		*end = StringEnd(text, length, at);
+		// A string that does not close leaves the rest plain.
+		return *end == 0 ? kEndOfScan : STRING_COLOUR;
+	}
+	if (c == '\\') {
+		// The next byte is not looked at.
+		*end = at + 2;
+		return PLAIN_COLOUR;
+	}
+	return kEndOfScan;
+}
+
+// Words and rows of punctuation are found from bit masks of a block of the
+// line, each token's start and end by counting bits; whatever needs a closer
+// look (strings, comments, tags, marks, zero bytes, tokens across blocks) is
+// read byte by byte.
+template <Block Load(const uchar*, int32, int32)>
+inline __attribute__((always_inline)) int32
+Cut(const char* chars, int32 length, int32 from, ColourRun* runs, int32 capacity)
 {
 	const KeywordIndex& keywords = Keywords();
 	const uchar* text = (const uchar*)chars;
@@ -383,60 +602,101 @@ int32 CutRuns(const char* chars, int32 length, int32 from, ColourRun* runs, int3
 	int32 plain = from;
 	int32 i = from;
 	while (i < length) {
-		const uchar c = text[i];
-		const int32 action = kActions[c];
-		if (action == PASS) {
-			i++;
-			continue;
-		}
-		int32 start = i;
-		int32 end;
-		int32 colour;
-		if (action == WORD) {
-			i = WordEnd(text, length, i);
-			if (i == length || text[i] == '\0') {
-				// A zero byte ends the scan, the word running on to the end.
-				colour = WordColour(keywords, chars + start, length - start, chars + length);
-				if (colour == PLAIN_COLOUR)
-					break;
-				end = length;
-			} else {
-				// A tag right after the word comes first; the word is then plain.
-				colour = text[i] == '<' ? ReadTag(chars, length, i, &end) : 0;
-				if (colour != 0)
-					start = i;
-				else {
-					colour = WordColour(keywords, chars + start, i - start, chars + length);
-					end = i;
-					if (colour == PLAIN_COLOUR)
-						continue;
-				}
+		const Block block = Load(text, length, i);
+		const int32 base = block.base;
+		const uint64 rows = block.punctuation | block.marks;
+		const uint64 stops = block.words | rows | block.odd;
+		// Where a word or a row begins, and each odd byte; and the byte at i
+		// whatever comes before it.
+		uint64 starts = (block.words & ~(block.words << 1)) | (rows & ~(rows << 1)) | block.odd |
+		                (stops & (uint64(1) << (i - base)));
+		i = base + 64;
+		while (starts != 0) {
+			const int32 at = __builtin_ctzll(starts);
+			const uint64 bit = uint64(1) << at;
+			int32 start = base + at;
+			int32 end;
+			int32 colour;
+			if ((block.words & bit) != 0) {
+				const uint64 after = ~block.words & (~uint64(0) << at);
+				const uint64 next = after & -after;
+				if (next == 0 || (block.wordHalts & next) != 0)
+					goto closer_look;
+				end = base + __builtin_ctzll(next);
+				colour = WordColour(keywords, chars + start, end - start, chars + length);
+			} else if ((block.punctuation & bit) != 0) {
+				const uint64 after = ~block.punctuation & (~uint64(0) << at);
+				const uint64 next = after & -after;
+				if (next == 0 || (block.rowHalts & next) != 0)
+					goto closer_look;
+				end = base + __builtin_ctzll(next);
+				colour = BE_COLOUR;
+			} else
+				goto closer_look;
+			{
+				// A plain word adds nothing; a token adds the plain text before it too.
+				const bool coloured = colour != PLAIN_COLOUR;
+				*out = {plain, start, PLAIN_COLOUR};
+				out += coloured & (start > plain);
+				*out = {start, end, colour};
+				out += coloured;
+				plain = coloured ? end : plain;
+				if (out > full)
+					return out - runs;
+				starts &= starts - 1;
+				continue;
 			}
-		} else if (action == PUNCTUATION || action == MARK) {
-			colour = Punctuation(text, length, i, &start, &end);
-		} else if (c == '"') {
-			end = StringEnd(text, length, i);
-			// A string that does not close leaves the rest plain.
-			if (end == 0)
+		closer_look:
+			colour = ReadToken(keywords, text, length, start, &start, &end);
+			if (colour == kEndOfScan) {
+				i = length;
 				break;
-			colour = STRING_COLOUR;
-		} else if (c == '\\') {
-			// The next byte is not looked at.
-			i += 2;
-			continue;
-		} else
-			break;
-		// The plain text before the token, if any, and the token.
-		*out = {plain, start, PLAIN_COLOUR};
-		out += start > plain;
-		*out++ = {start, end, colour};
-		plain = i = end;
-		if (out > full)
-			return out - runs;
+			}
+			if (colour != PLAIN_COLOUR) {
+				*out = {plain, start, PLAIN_COLOUR};
+				out += start > plain;
+				*out++ = {start, end, colour};
+				plain = end;
+				if (out > full)
+					return out - runs;
+			}
+			// Go on at the end, in this block if it is in it.
+			i = end;
+			if (end - base >= 64)
+				break;
+			starts &= ~uint64(0) << (end - base);
+			starts |= stops & (uint64(1) << (end - base));
+			i = base + 64;
+		}
 	}
 	if (plain < length)
 		*out++ = {plain, length, PLAIN_COLOUR};
 	return out - runs;
+}
+
+int32 Cut16(const char* text, int32 length, int32 from, ColourRun* runs, int32 capacity)
+{
+	return Cut<LoadBlock16>(text, length, from, runs, capacity);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) int32 Cut32(const char* text, int32 length, int32 from,
+                                            ColourRun* runs, int32 capacity)
+{
+	return Cut<LoadBlock32>(text, length, from, runs, capacity);
+}
+#endif
+
+} // namespace
+
+int32 CutRuns(const char* text, int32 length, int32 from, ColourRun* runs, int32 capacity)
+{
+#if defined(__x86_64__) || defined(__i386__)
+	static const bool wide = __builtin_cpu_supports("avx2");
+	if (wide)
+		return Cut32(text, length, from, runs, capacity);
+#endif
+	return Cut16(text, length, from, runs, capacity);
 }
 
 int32 FindString(const char* text, int32 length, int32* start, int32* end)
