@@ -3,6 +3,8 @@
 
 #include <SupportDefs.h>
 
+#include "syntax/Scanner.h"
+
 // A run of a display line, [start, end), and its colour class.
 struct ColourRun {
 	int32 start;
@@ -38,7 +40,18 @@ private:
 	enum { BATCH = 32 };
 
 	// Cuts the next runs from fPosition, which is before the end.
-	void Fill();
+	void Fill()
+	{
+		fNext = 0;
+		if (fPosition == 0 && (fText[0] == '#' || fText[0] == '>'))
+			FillWhole();
+		else
+			fCount = CutRuns(fText, fLength, fPosition, fRuns, BATCH);
+		fPosition = fRuns[fCount - 1].end;
+	}
+
+	// The first runs of a line that may be one run.
+	void FillWhole();
 
 	const char* fText;
 	int32 fLength;

@@ -345,7 +345,7 @@ inline __attribute__((always_inline)) uint64 Bits16(Bytes16 lanes)
 // on. Its loads are aligned, so they never reach a page that holds no byte
 // of the line; what they read outside it is masked off.
 __attribute__((no_sanitize_address)) inline Block LoadBlock16(const uchar* text, int32 length,
-                                                             int32 at)
+                                                              int32 at)
 {
 	const uchar* first = (const uchar*)((uintptr_t)(text + at) & ~uintptr_t(15));
 	Block block = {int32(first - text), 0, 0, 0, 0, 0, 0};
@@ -409,8 +409,8 @@ struct Nibbles {
 	__m256i low;
 	__m256i high;
 
-	__attribute__((target("avx2"))) inline __attribute__((always_inline)) explicit Nibbles(
-	    const uchar* bytes)
+	__attribute__((target("avx2"))) inline
+	    __attribute__((always_inline)) explicit Nibbles(const uchar* bytes)
 	{
 		const __m256i v = _mm256_load_si256((const __m256i*)bytes);
 		const __m256i nibble = _mm256_set1_epi8(15);
@@ -590,8 +590,8 @@ int32 ReadToken(const KeywordIndex& keywords, const uchar* text, int32 length, i
 // look (strings, comments, tags, marks, zero bytes, tokens across blocks) is
 // read byte by byte.
 template <Block Load(const uchar*, int32, int32)>
-inline __attribute__((always_inline)) int32
-Cut(const char* chars, int32 length, int32 from, ColourRun* runs, int32 capacity)
+inline __attribute__((always_inline)) int32 Cut(const char* chars, int32 length, int32 from,
+                                                ColourRun* runs, int32 capacity)
 {
 	const KeywordIndex& keywords = Keywords();
 	const uchar* text = (const uchar*)chars;
@@ -674,11 +674,6 @@ Cut(const char* chars, int32 length, int32 from, ColourRun* runs, int32 capacity
 	return out - runs;
 }
 
-int32 Cut16(const char* text, int32 length, int32 from, ColourRun* runs, int32 capacity)
-{
-	return Cut<LoadBlock16>(text, length, from, runs, capacity);
-}
-
 #if defined(__x86_64__) || defined(__i386__)
 __attribute__((target("avx2"))) int32 Cut32(const char* text, int32 length, int32 from,
                                             ColourRun* runs, int32 capacity)
@@ -696,7 +691,12 @@ int32 CutRuns(const char* text, int32 length, int32 from, ColourRun* runs, int32
 	if (wide)
 		return Cut32(text, length, from, runs, capacity);
 #endif
-	return Cut16(text, length, from, runs, capacity);
+	return CutRunsNarrow(text, length, from, runs, capacity);
+}
+
+int32 CutRunsNarrow(const char* text, int32 length, int32 from, ColourRun* runs, int32 capacity)
+{
+	return Cut<LoadBlock16>(text, length, from, runs, capacity);
 }
 
 int32 FindString(const char* text, int32 length, int32* start, int32* end)

@@ -60,6 +60,8 @@ int32 FindString(const char* text, int32 length, int32* start, int32* end);
 // token FindString finds in the rest, the plain text before it and the token.
 // Stops before more than capacity (at least 2) runs; returns their count.
 int32 CutRuns(const char* text, int32 length, int32 from, ColourRun* runs, int32 capacity);
+// The same through 16-byte loads only, as where the processor lacks AVX2.
+int32 CutRunsNarrow(const char* text, int32 length, int32 from, ColourRun* runs, int32 capacity);
 
 // CPP_COLOUR, BE_COLOUR or CONST_COLOUR for a word of the keyword tables,
 // INTEGER_COLOUR or FLOAT_COLOUR for a number, else PLAIN_COLOUR.
