@@ -32,7 +32,12 @@ public:
 				return false;
 			Fill();
 		}
-		*run = fRuns[fNext++];
+		// Field by field, as the runs were written: each load then takes its
+		// bytes from one store.
+		const ColourRun& next = fRuns[fNext++];
+		run->start = next.start;
+		run->end = next.end;
+		run->colour = next.colour;
 		return true;
 	}
 
