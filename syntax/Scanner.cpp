@@ -229,9 +229,11 @@ inline __attribute__((always_inline)) int32
 WordColour(const KeywordIndex& keywords, const char* word, int32 length, const char* limit)
 {
 	const int32 colour = keywords.Find(word, length, limit);
-	if (colour != PLAIN_COLOUR || !kNumberStarts[(uchar)word[0]])
+	// The first byte, read early, decides; most words go on without waiting
+	// for the lookup.
+	if (!kNumberStarts[(uchar)word[0]])
 		return colour;
-	return NumberColour(word, length);
+	return colour != PLAIN_COLOUR ? colour : NumberColour(word, length);
 }
 
 // What the scanner does at a byte: pass over it, read a word or a row of
