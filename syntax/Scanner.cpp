@@ -344,14 +344,17 @@ inline __attribute__((always_inline)) uint64 Bits16(Bytes16 lanes)
 }
 
 // The block of the line that holds text[at], from a boundary of width bytes
-// on. Its loads are aligned, so they never reach a page that holds no byte
-// of the line; what they read outside it is masked off.
+// on. Its loads are aligned and start before the end of the line, so they
+// never reach a page that holds no byte of it; what they read outside the
+// line is masked off.
 __attribute__((no_sanitize_address)) inline Block LoadBlock16(const uchar* text, int32 length,
                                                               int32 at)
 {
 	const uchar* first = (const uchar*)((uintptr_t)(text + at) & ~uintptr_t(15));
 	Block block = {int32(first - text), 0, 0, 0, 0, 0, 0};
-	for (int shift = 0; shift < 64; shift += 16) {
+	// Pieces past the end of the line are not read: they may lie on a page
+	// that is not there.
+	for (int shift = 0; shift < 64 && first + shift < text + length; shift += 16) {
 		Classes<Bytes16> classes;
 		Classify((Bytes16)_mm_load_si128((const __m128i*)(first + shift)), &classes);
 		AddBits(&block, classes, Bits16, shift);
@@ -437,8 +440,17 @@ LoadBlock32(const uchar* text, int32 length, int32 at)
 {
 	const uchar* first = (const uchar*)((uintptr_t)(text + at) & ~uintptr_t(31));
 	const Nibbles one(first);
+	const int32 base = first - text;
+	// The second half is not read when the line ends before it: it may lie
+	// on a page that is not there.
+	if (length - base <= 32) {
+		const Block block = {
+		    base,          one.Bits(WORDS),      one.Bits(ROWS),     one.Bits(MARKS),
+		    one.Bits(ODD), one.Bits(WORD_HALTS), one.Bits(ROW_HALTS)};
+		return Clip(block, length, at);
+	}
 	const Nibbles two(first + 32);
-	const Block block = {int32(first - text),
+	const Block block = {base,
 	                     one.Bits(WORDS) | two.Bits(WORDS) << 32,
 	                     one.Bits(ROWS) | two.Bits(ROWS) << 32,
 	                     one.Bits(MARKS) | two.Bits(MARKS) << 32,

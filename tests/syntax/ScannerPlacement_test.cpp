@@ -1,12 +1,16 @@
 // The runs of a line do not depend on where its bytes lie in memory, on the
 // bytes around it, or on the width of the loads that classify them: lines of
 // the corpus at every offset from a 64-byte boundary, between bytes of each
-// class, cut from the start and from offsets inside.
+// class, cut from the start and from offsets inside; and a line that ends
+// right before a page that cannot be read is read only up to its end.
 #include "tests/syntax/ScannerCorpus.h"
 
 #include <gtest/gtest.h>
 
 #include <string.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -79,6 +83,31 @@ TEST(ScannerPlacementTest, RunsDoNotDependOnAddressNeighboursOrLoadWidth)
 			}
 		}
 	}
+}
+
+TEST(ScannerPlacementTest, LineEndingBeforeAnUnreadablePageIsReadOnlyToItsEnd)
+{
+	ASSERT_TRUE(token_lists::Load());
+	const long page = sysconf(_SC_PAGESIZE);
+	char* const pages =
+	    (char*)mmap(NULL, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+	ASSERT_NE(pages, MAP_FAILED);
+	ASSERT_EQ(mprotect(pages + page, page, PROT_NONE), 0);
+	char* const boundary = pages + page;
+	for (const std::string& line : Lines()) {
+		const int32 length = line.size();
+		if (length >= page)
+			continue;
+		const std::string expected = Runs(CutRuns, line.data(), length, 0);
+		// The end of the line from 0 to 95 bytes before the page boundary.
+		for (int32 gap = 0; gap < 96 && gap + length <= page; gap++) {
+			char* text = boundary - gap - length;
+			memcpy(text, line.data(), length);
+			for (Cut cut : {CutRuns, CutRunsNarrow})
+				ASSERT_EQ(Runs(cut, text, length, 0), expected) << "[" << line << "] gap " << gap;
+		}
+	}
+	munmap(pages, 2 * page);
 }
 
 } // namespace
