@@ -2,13 +2,13 @@
 
 #include "syntax/Scanner.h"
 
-void LineScanner::FillWhole()
+int32 LineScanner::FillWhole()
 {
 	const char* text = fText;
 	const int32 length = fLength;
 	// The first token decides whether the line is one run.
-	fCount = CutRuns(text, length, 0, fRuns, 2);
-	if (fRuns[fCount - 1].colour != CPP_COLOUR) {
+	const int32 count = CutRuns(text, length, 0, fRuns, 2);
+	if (fRuns[count - 1].colour != CPP_COLOUR) {
 		int32 quotes = 0;
 		while (quotes < length && text[quotes] == '>')
 			quotes++;
@@ -16,6 +16,7 @@ void LineScanner::FillWhole()
 		if (text[0] == '#')
 			colour = PREPROCESSOR_COLOUR;
 		fRuns[0] = {0, length, colour};
-		fCount = 1;
+		return 1;
 	}
+	return count;
 }

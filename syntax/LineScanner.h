@@ -18,26 +18,25 @@ struct ColourRun {
 class LineScanner {
 public:
 	LineScanner(const char* text, int32 length)
-	    : fText(text), fLength(text != NULL && length > 0 ? length : 0), fPosition(0), fNext(0),
-	      fCount(0)
+	    : fText(text), fLength(text != NULL && length > 0 ? length : 0), fPosition(0), fNext(fRuns),
+	      fEnd(fRuns)
 	{
 	}
+
+	// It points into its own runs.
+	LineScanner(const LineScanner&) = delete;
+	LineScanner& operator=(const LineScanner&) = delete;
 
 	// The next run; false when the line is used up. Runs are cut a few dozen
 	// at a time, so a painter may stop between calls.
 	bool Next(ColourRun* run)
 	{
-		if (fNext == fCount) {
+		if (fNext == fEnd) {
 			if (fPosition >= fLength)
 				return false;
 			Fill();
 		}
-		// Field by field, as the runs were written: each load then takes its
-		// bytes from one store.
-		const ColourRun& next = fRuns[fNext++];
-		run->start = next.start;
-		run->end = next.end;
-		run->colour = next.colour;
+		*run = *fNext++;
 		return true;
 	}
 
@@ -47,22 +46,25 @@ private:
 	// Cuts the next runs from fPosition, which is before the end.
 	void Fill()
 	{
-		fNext = 0;
+		int32 count;
 		if (fPosition == 0 && (fText[0] == '#' || fText[0] == '>'))
-			FillWhole();
+			count = FillWhole();
 		else
-			fCount = CutRuns(fText, fLength, fPosition, fRuns, BATCH);
-		fPosition = fRuns[fCount - 1].end;
+			count = CutRuns(fText, fLength, fPosition, fRuns, BATCH);
+		fNext = fRuns;
+		fEnd = fRuns + count;
+		fPosition = fRuns[count - 1].end;
 	}
 
-	// The first runs of a line that may be one run.
-	void FillWhole();
+	// The first runs of a line that may be one run; returns their count.
+	int32 FillWhole();
 
 	const char* fText;
 	int32 fLength;
 	int32 fPosition;
-	int32 fNext;
-	int32 fCount;
+	// The runs cut and not yet handed on.
+	const ColourRun* fNext;
+	const ColourRun* fEnd;
 	ColourRun fRuns[BATCH];
 };
 
