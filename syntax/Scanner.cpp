@@ -638,6 +638,11 @@ inline __attribute__((always_inline)) int32 Cut(const char* chars, int32 length,
 					goto closer_look;
 				end = base + __builtin_ctzll(next);
 				colour = WordColour(keywords, chars + start, end - start, chars + length);
+				// Most words are plain and add no run.
+				if (colour == PLAIN_COLOUR) {
+					starts &= starts - 1;
+					continue;
+				}
 			} else if ((block.punctuation & bit) != 0) {
 				const uint64 after = ~block.punctuation & (~uint64(0) << at);
 				const uint64 next = after & -after;
