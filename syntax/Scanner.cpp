@@ -653,13 +653,11 @@ inline __attribute__((always_inline)) int32 Cut(const char* chars, int32 length,
 			} else
 				goto closer_look;
 			{
-				// A plain word adds nothing; a token adds the plain text before it too.
-				const bool coloured = colour != PLAIN_COLOUR;
+				// The plain text before the token, if any, and the token.
 				*out = {plain, start, PLAIN_COLOUR};
-				out += coloured & (start > plain);
-				*out = {start, end, colour};
-				out += coloured;
-				plain = coloured ? end : plain;
+				out += start > plain;
+				*out++ = {start, end, colour};
+				plain = end;
 				if (out > full)
 					return out - runs;
 				starts &= starts - 1;
