@@ -274,7 +274,30 @@ struct Block {
 	uint64 rowHalts;
 };
 
-// Keeps only the bits of the bytes in [at, length).
+// The classes a block is made of, by byte.
+enum { WORDS, ROWS, MARKS, ODD, WORD_HALTS, ROW_HALTS, CLASSES };
+
+constexpr bool InClass(int kind, int c)
+{
+	const uint8 action = kActions[c];
+	switch (kind) {
+		case WORDS:
+			return action == WORD;
+		case ROWS:
+			return action == PUNCTUATION || action == MARK;
+		case MARKS:
+			return action == MARK;
+		case ODD:
+			return action == STOP;
+		case WORD_HALTS:
+			return c == '<' || c == 0;
+		default:
+			return action == MARK || c == 0;
+	}
+}
+
+// Keeps only the bits of the bytes in [at, length), and takes the marks out
+// of the rows of punctuation the loads give.
 inline __attribute__((always_inline)) Block Clip(Block block, int32 length, int32 at)
 {
 	const int32 end = length - block.base;
@@ -362,29 +385,8 @@ __attribute__((no_sanitize_address)) inline Block LoadBlock16(const uchar* text,
 	return Clip(block, length, at);
 }
 
-// The classes of bytes for the wide loads, each a table by low nibble with
-// the bit 1 << high nibble set for every byte of the class (all are ASCII).
-enum { WORDS, ROWS, MARKS, ODD, WORD_HALTS, ROW_HALTS, CLASSES };
-
-constexpr bool InClass(int kind, int c)
-{
-	const uint8 action = kActions[c];
-	switch (kind) {
-		case WORDS:
-			return action == WORD;
-		case ROWS:
-			return action == PUNCTUATION || action == MARK;
-		case MARKS:
-			return action == MARK;
-		case ODD:
-			return action == STOP;
-		case WORD_HALTS:
-			return c == '<' || c == 0;
-		default:
-			return action == MARK || c == 0;
-	}
-}
-
+// For the wide loads each class is a table by low nibble, with the bit
+// 1 << high nibble set for every byte of the class (all are ASCII).
 struct NibbleTables {
 	alignas(32) uchar classes[CLASSES][32];
 	alignas(32) uchar highBits[32];
@@ -465,16 +467,11 @@ LoadBlock32(const uchar* text, int32 length, int32 at)
 inline Block LoadBlock16(const uchar* text, int32 length, int32 at)
 {
 	Block block = {at, 0, 0, 0, 0, 0, 0};
+	uint64* const masks[CLASSES] = {&block.words, &block.punctuation, &block.marks,
+	                                &block.odd,   &block.wordHalts,   &block.rowHalts};
 	for (int32 k = 0; k < 64 && at + k < length; k++) {
-		const uchar c = text[at + k];
-		const uint64 bit = uint64(1) << k;
-		const uint8 action = kActions[c];
-		block.words |= action == WORD ? bit : 0;
-		block.punctuation |= action == PUNCTUATION || action == MARK ? bit : 0;
-		block.marks |= action == MARK ? bit : 0;
-		block.odd |= action == STOP ? bit : 0;
-		block.wordHalts |= c == '<' || c == 0 ? bit : 0;
-		block.rowHalts |= action == MARK || c == 0 ? bit : 0;
+		for (int kind = 0; kind < CLASSES; kind++)
+			*masks[kind] |= uint64(InClass(kind, text[at + k])) << k;
 	}
 	return Clip(block, length, at);
 }
@@ -550,12 +547,19 @@ int32 StringEnd(const uchar* text, int32 length, int32 at)
 	return 0;
 }
 
-} // namespace
-
-namespace {
-
 // Stops the scan.
 const int32 kEndOfScan = -1;
+
+// Adds the plain text from *plain to the token, if any, and the token, which
+// ends the plain text.
+inline __attribute__((always_inline)) void AddToken(ColourRun*& out, int32* plain, int32 start,
+                                                    int32 end, int32 colour)
+{
+	*out = {*plain, start, PLAIN_COLOUR};
+	out += start > *plain;
+	*out++ = {start, end, colour};
+	*plain = end;
+}
 
 // What the scanner makes of the bytes from text[at] on, which is not passed
 // over: a token [*start, *end) and its colour; PLAIN_COLOUR to go on at *end;
@@ -653,11 +657,7 @@ inline __attribute__((always_inline)) int32 Cut(const char* chars, int32 length,
 			} else
 				goto closer_look;
 			{
-				// The plain text before the token, if any, and the token.
-				*out = {plain, start, PLAIN_COLOUR};
-				out += start > plain;
-				*out++ = {start, end, colour};
-				plain = end;
+				AddToken(out, &plain, start, end, colour);
 				if (out > full)
 					return out - runs;
 				starts &= starts - 1;
@@ -670,10 +670,7 @@ inline __attribute__((always_inline)) int32 Cut(const char* chars, int32 length,
 				break;
 			}
 			if (colour != PLAIN_COLOUR) {
-				*out = {plain, start, PLAIN_COLOUR};
-				out += start > plain;
-				*out++ = {start, end, colour};
-				plain = end;
+				AddToken(out, &plain, start, end, colour);
 				if (out > full)
 					return out - runs;
 			}
