@@ -18,9 +18,25 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 const char* kHostile[] = {"a'b;rm -rf x", "-n", "$(touch pwned)", "with space", "new\nline"};
+
+// The lines of a file in sorted order: openers started one after another
+// may write in either order.
+std::vector<std::string> SortedLines(const std::string& text)
+{
+	std::vector<std::string> lines;
+	for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+	     start = end + 1)
+		lines.push_back(text.substr(start, end - start));
+	std::sort(lines.begin(), lines.end());
+	return lines;
+}
 
 class FileCommandsTest : public ProjectFixture {
 protected:
@@ -308,10 +324,11 @@ TEST_F(FileCommandsTest, OpenWithAndViewInTrackerNeverRunTheFile)
 	Command(BMessage(OPEN_WITH_MSG));
 	Command(BMessage(SHOW_FOLDER_MSG));
 	setenv("PATH", path.c_str(), 1);
-	std::string expected = project + "/a.txt\n" + project + "\n" + project + "\n";
-	for (int i = 0; i < 500 && ReadFile(log) != expected; i++)
+	const std::vector<std::string> expected =
+	    SortedLines(project + "/a.txt\n" + project + "\n" + project + "\n");
+	for (int i = 0; i < 500 && SortedLines(ReadFile(log)) != expected; i++)
 		snooze(10000);
-	EXPECT_EQ(ReadFile(log), expected);
+	EXPECT_EQ(SortedLines(ReadFile(log)), expected);
 	EXPECT_FALSE(Exists(root + "/ran"));
 	EXPECT_TRUE(kit::RecordedAlerts().empty());
 
